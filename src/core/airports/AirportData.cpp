@@ -1,0 +1,13 @@
+#include "airports/AirportData.h"
+
+namespace AirportData {
+
+std::string AsciiUpper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+} // namespace AirportData

@@ -1,0 +1,90 @@
+// The airport record, the built-in rows, the working table assembled from them and the
+// user's own entries, and the lookups by code and by position.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace AirportData {
+
+// A text of at most N bytes that carries its own length; storing more keeps the first N.
+template <std::size_t N> class BoundedText {
+public:
+    BoundedText() = default;
+    BoundedText(std::string_view s) { assign(s); }
+    void assign(std::string_view s) {
+        len_ = static_cast<std::uint8_t>(std::min(s.size(), N));
+        std::copy_n(s.data(), len_, data_.data());
+    }
+    std::string_view view() const { return {data_.data(), len_}; }
+    std::string str() const { return std::string(view()); }
+    std::size_t size() const { return len_; }
+    bool operator==(const BoundedText& o) const { return view() == o.view(); }
+    static constexpr std::size_t capacity = N;
+
+private:
+    std::uint8_t len_ = 0;
+    std::array<char, N> data_{};
+};
+
+struct AirportRec {
+    BoundedText<3> airportCode;
+    BoundedText<39> cityName;
+    BoundedText<32> country;
+    double GMTOffset = 0;
+    BoundedText<10> DLSRule;
+};
+
+constexpr int kBuiltInCount = 5522;
+constexpr int kTableCapacity = 6000;
+constexpr std::size_t kRecordSize = 104;
+
+// The only case conversion: a..z to A..Z, every other byte unchanged.
+std::string AsciiUpper(std::string_view text);
+
+// The built-in rows, decoded once from the record block compiled into the program.
+const std::vector<AirportRec>& BuiltInAirports();
+// One 104-byte record of the block; lengths beyond a field's room are cut to it.
+AirportRec DecodeRecord(const unsigned char* record);
+
+// Assembles AirportTable from the built-in rows and INIUnit's user lines (which it releases).
+void BuildAirportTable();
+
+// Parsing one user entry text; error 0 means accepted, 1 bad line, 2 bad airport code.
+struct ParsedEntry {
+    int error = 0;
+    AirportRec rec;
+};
+ParsedEntry ParseAirportEntry(std::string_view text);
+std::string fmterr(int errorCode, int lineNumber, const std::vector<std::string>& sortedLines);
+std::string TrimSpaces(std::string_view s);
+// 1-based, as the entry grammar counts; a range out of bounds reports on stdout and exits(1).
+std::string str_delete(const std::string& s, int start, int count);
+struct QuotedField {
+    std::string value;
+    int error = 0; // 0 ok, 1 no quote at the start, 2 unterminated or nested too deep
+    int endPos = 0; // 1-based position after the closing quote
+};
+QuotedField ReadQuotedField(std::string_view text, int startPos);
+double OffsetValue(std::string_view f); // the decimal number the text spells, else 0
+
+// Lookups; positions are 1-based. A position outside 1..6000 gives the empty record's values.
+bool AirportsReady();
+int FindAirport(std::string_view text);
+int AirportCount();
+std::string AirportCode(int pos);
+std::string ShortCityName(int pos);
+std::string AirportListLine(int pos);
+std::string AirportHint(int pos);
+double AirportGMTOffset(int pos);
+std::string AirportDLSRule(int pos);
+int NextAirport(int pos);
+int PreviousAirport(int pos);
+
+void ResetForTests(); // empty, not-ready table
+
+} // namespace AirportData

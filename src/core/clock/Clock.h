@@ -1,0 +1,77 @@
+// Time arithmetic and formatting for the three clocks. A date-time is a double count of days
+// since 30 December 1899 0:00 whose fraction is the time of day; spans use the same unit
+// (one hour is 1/24). All conversions between that count and calendar values live here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Clock {
+
+constexpr double kMsPerDay = 86400000.0;
+constexpr double kHour = 1.0 / 24.0;
+
+struct DateTimeParts {
+    int year = 1899, month = 12, day = 30;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    int weekday = 5; // 0 = Monday ... 6 = Sunday
+};
+
+// Calendar values to a day count; the time part is exactly ms / 86400000.
+double EncodeDate(int year, int month, int day);
+double EncodeTime(int hour, int minute, int second, int millisecond);
+double EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond);
+// The day count read to the nearest millisecond. Never fails: values outside years 1..9999
+// (or not finite) are clamped into that range.
+DateTimeParts DecodeDateTime(double dateTime);
+
+// The system's separators and designators that the format codes ":", "/" and "ampm" stand for.
+struct FormatSettings {
+    std::string timeSeparator = ":";
+    std::string dateSeparator = "/";
+    std::string amDesignator = "AM";
+    std::string pmDesignator = "PM";
+};
+
+// Formats a date-time with the program's format codes (dd mm yyyy h nn am/pm : - and the
+// common d m yy hh n s ss a/p ampm / and quoted literals), in either letter case. Never fails:
+// anything it cannot read is copied as it stands.
+std::string FormatDateTime(std::string_view format, double dateTime, const FormatSettings& settings = {});
+
+// Hours to a span with the minutes rounded half to even; a minute count of 60 carries into
+// the hour and spans of 24 hours or more are computed, never refused.
+double OffsetToSpan(double offsetHours);
+
+// Daylight saving counts as in effect when the span has a non-zero hour or minute.
+bool SavingInEffect(double saving);
+
+// One airport as the clock computation needs it.
+struct ClockAirport {
+    double gmtOffsetHours = 0;
+    std::string dlsRule = "N";
+};
+
+// One row of the main window as the labels show it.
+struct ClockRow {
+    std::string date;
+    std::string time; // already upper-cased
+    bool bold = false;
+    std::string hint; // what the rule engine gave; the window shows it only while bold
+};
+
+// The three rows (local, first city, second city) for a moment: the PC's local date-time,
+// shifted in shift mode. localOffsetSpan is the span SetLocalAirport stored.
+std::array<ClockRow, 3> ComputeClocks(double moment, double localOffsetSpan, const ClockAirport& local,
+                                      const ClockAirport& city1, const ClockAirport& city2,
+                                      std::string_view dateFormat, std::string_view timeFormat,
+                                      const FormatSettings& settings = {});
+
+// The time shifter: the base taken from the PC's time (hour rounded by its minutes, then
+// minutes 0, seconds 1, milliseconds 0) and the label of a slider position ("+1D6H", "-7D0H").
+double ShiftBaseFrom(double now);
+std::string ShiftLabel(int position);
+double ShiftedMoment(double base, int position);
+
+} // namespace Clock

@@ -1,0 +1,168 @@
+#include "platform.h"
+
+#include "airports/AirportData.h"
+#include "clock/Clock.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <locale>
+#include <pwd.h>
+#include <set>
+#include <unistd.h>
+
+namespace {
+bool g_endRequested = false;
+bool g_boxOpen = false;                  // a fatal box is on screen
+std::set<std::string> g_shownSinceEnd;   // fatal messages shown once the end was asked for
+} // namespace
+
+namespace Platform {
+namespace {
+
+Seams g_seams = Defaults();
+
+double SystemLocalNow() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
+    const std::time_t secs = static_cast<std::time_t>(ms / 1000);
+    std::tm tm{};
+    localtime_r(&secs, &tm);
+    return Clock::EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                                 tm.tm_sec, static_cast<int>(ms % 1000));
+}
+
+double SystemStandardOffsetHours() {
+    tzset();
+    return -static_cast<double>(timezone) / 3600.0; // glibc: seconds west of UTC, standard time
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir)
+        return pw->pw_dir;
+    return {};
+}
+
+int LocaleCompareNoCase(const std::string& a, const std::string& b) {
+    static const std::locale loc = [] {
+        try {
+            return std::locale("");
+        } catch (const std::exception&) {
+            return std::locale::classic();
+        }
+    }();
+    const std::string ua = AirportData::AsciiUpper(a), ub = AirportData::AsciiUpper(b);
+    const auto& coll = std::use_facet<std::collate<char>>(loc);
+    return coll.compare(ua.data(), ua.data() + ua.size(), ub.data(), ub.data() + ub.size());
+}
+
+} // namespace
+
+Seams Defaults() {
+    Seams s;
+    s.playAsterisk = [] {};
+    s.showFatal = [](const std::string& m) { std::cerr << m << '\n'; };
+    s.showInfo = [](const std::string& m) { std::cerr << m << '\n'; };
+    s.localNow = SystemLocalNow;
+    s.standardOffsetHours = SystemStandardOffsetHours;
+    s.settingsFolder = [] {
+        const std::string home = HomeFolder();
+        return XdgSettingsFolder(std::getenv("XDG_CONFIG_HOME"), home.empty() ? nullptr : home.c_str(),
+                                 ProgramPath());
+    };
+    s.compareNoCase = LocaleCompareNoCase;
+    s.endRequested = [] {};
+    return s;
+}
+
+void Install(Seams seams) {
+    const Seams d = Defaults();
+    if (!seams.playAsterisk) seams.playAsterisk = d.playAsterisk;
+    if (!seams.showFatal) seams.showFatal = d.showFatal;
+    if (!seams.showInfo) seams.showInfo = d.showInfo;
+    if (!seams.localNow) seams.localNow = d.localNow;
+    if (!seams.standardOffsetHours) seams.standardOffsetHours = d.standardOffsetHours;
+    if (!seams.settingsFolder) seams.settingsFolder = d.settingsFolder;
+    if (!seams.compareNoCase) seams.compareNoCase = d.compareNoCase;
+    if (!seams.endRequested) seams.endRequested = d.endRequested;
+    g_seams = std::move(seams);
+}
+
+const Seams& Current() { return g_seams; }
+
+void PlayAsterisk() { g_seams.playAsterisk(); }
+void ShowFatal(const std::string& message) { g_seams.showFatal(message); }
+void ShowInfo(const std::string& message) { g_seams.showInfo(message); }
+double LocalNow() { return g_seams.localNow(); }
+double StandardOffsetHours() { return g_seams.standardOffsetHours(); }
+std::string SettingsFolder() { return g_seams.settingsFolder(); }
+int CompareNoCase(const std::string& a, const std::string& b) { return g_seams.compareNoCase(a, b); }
+
+std::string XdgSettingsFolder(const char* xdgConfigHome, const char* home, const std::string& programPath) {
+    const auto slash = programPath.rfind('/');
+    const std::string programDir = slash == std::string::npos ? std::string("./") : programPath.substr(0, slash + 1);
+    std::string programName = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
+    if (const auto dot = programName.rfind('.'); dot != std::string::npos && dot > 0)
+        programName.erase(dot);
+    if (programName.empty())
+        programName = "meridel";
+
+    std::string base;
+    if (xdgConfigHome && xdgConfigHome[0] == '/')
+        base = xdgConfigHome;
+    else if (home && home[0] != '\0')
+        base = std::string(home) + "/.config";
+    else
+        return programDir;
+    if (base.back() != '/')
+        base += '/';
+    return base + programName + '/';
+}
+
+std::string ProgramPath() {
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
+
+void RequestEnd() {
+    const bool first = !g_endRequested;
+    g_endRequested = true;
+    if (first)
+        g_seams.endRequested();
+}
+
+bool EndRequested() { return g_endRequested; }
+void ResetEndRequest() {
+    g_endRequested = false;
+    g_boxOpen = false;
+    g_shownSinceEnd.clear();
+}
+
+} // namespace Platform
+
+namespace MeridelFrmUnit {
+
+void CheckOrAbort(bool condition, const std::string& message) {
+    if (condition)
+        return;
+    // A box is already up (its nested event loop keeps the clocks ticking): ask to end, show nothing more.
+    if (g_boxOpen) {
+        Platform::RequestEnd();
+        return;
+    }
+    // The end already stands: the same failure again (every tick) stays silent; a new one is still told.
+    if (Platform::EndRequested() && g_shownSinceEnd.count(message))
+        return;
+    g_boxOpen = true;
+    Platform::ShowFatal(message);
+    g_boxOpen = false;
+    Platform::RequestEnd();
+    g_shownSinceEnd.insert(message);
+}
+
+} // namespace MeridelFrmUnit

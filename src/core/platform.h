@@ -1,0 +1,58 @@
+// The seams between the core and the machine it runs on. The core reaches sound, message
+// boxes, the clock, the time zone and the settings folder only through these functions; the
+// Qt program installs the real ones at start-up, the terminal companion its own, tests recorders.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace Platform {
+
+struct Seams {
+    std::function<void()> playAsterisk;                       // asynchronous; cuts off a sound still playing
+    std::function<void(const std::string&)> showFatal;        // modal box with OK, for CheckOrAbort
+    std::function<void(const std::string&)> showInfo;         // modal box with OK: first run, folder, save failure
+    std::function<double()> localNow;                         // the PC's local date-time (day count)
+    std::function<double()> standardOffsetHours;              // the PC's standard offset, daylight saving left out
+    std::function<std::string()> settingsFolder;              // folder of meridel.ini, with a trailing '/'
+    std::function<int(const std::string&, const std::string&)> compareNoCase; // locale-aware, case-insensitive
+    std::function<void()> endRequested;                       // the UI ends its event loop (queued)
+};
+
+// The defaults: no sound, boxes on stderr, the system clock and time zone, the XDG folder,
+// the standard library's collation of the user's locale, nothing to end.
+Seams Defaults();
+// Replaces the seams; members left empty take the default.
+void Install(Seams seams);
+const Seams& Current();
+
+void PlayAsterisk();
+void ShowFatal(const std::string& message);
+void ShowInfo(const std::string& message);
+double LocalNow();
+double StandardOffsetHours();
+std::string SettingsFolder();
+int CompareNoCase(const std::string& a, const std::string& b);
+
+// The settings folder by the XDG rules: $XDG_CONFIG_HOME/<program>/ (when absolute), else
+// $HOME/.config/<program>/, else the program file's own folder. Pure, for tests.
+std::string XdgSettingsFolder(const char* xdgConfigHome, const char* home, const std::string& programPath);
+// Full path of the running program file ("" when unknown).
+std::string ProgramPath();
+
+// The request to end the application. It stands once made; the UI turns it into the end of
+// its event loop through the endRequested seam (queued, so a request made before the loop
+// runs still ends it as soon as it starts).
+void RequestEnd();
+bool EndRequested();
+void ResetEndRequest(); // tests only
+
+} // namespace Platform
+
+namespace MeridelFrmUnit {
+// The program's one fatal-error report: shows the message, asks the application to end and
+// returns. Once the end has been asked for, a message already shown is not shown again, and
+// no second box opens while one is on screen, so a failure that recurs on every clock tick
+// gives one box.
+void CheckOrAbort(bool condition, const std::string& message);
+} // namespace MeridelFrmUnit
