@@ -1,0 +1,234 @@
+#include "CliArgs.h"
+
+#include "CliText.h"
+#include "clock/Clock.h"
+
+#include <chrono>
+#include <climits>
+
+namespace Cli {
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The value of a run of decimal digits, at most nine of them (so it cannot overflow).
+std::optional<long> Digits(std::string_view text) {
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    long value = 0;
+    for (char c : text) {
+        if (!IsDigit(c))
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--local", true},       {"--at", true},    {"--shift", true},    {"--date-format", true},
+    {"--time-format", true}, {"--json", false}, {"--find", true},     {"--limit", true},
+    {"--list", false},       {"--help", false}, {"--version", false},
+};
+
+std::string WithHelp(const std::string &message) {
+    return message + " (see meridel-cli --help)";
+}
+
+} // namespace
+
+std::optional<double> ParseAt(std::string_view t) {
+    // Positions: YYYY-MM-DD HH:MM, then optionally :SS, then optionally .mmm
+    if (t.size() != 16 && t.size() != 19 && t.size() != 23)
+        return std::nullopt;
+    if (t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':')
+        return std::nullopt;
+    if (t.size() >= 19 && t[16] != ':')
+        return std::nullopt;
+    if (t.size() == 23 && t[19] != '.')
+        return std::nullopt;
+    const auto year = Digits(t.substr(0, 4)), month = Digits(t.substr(5, 2)), day = Digits(t.substr(8, 2));
+    const auto hour = Digits(t.substr(11, 2)), minute = Digits(t.substr(14, 2));
+    const auto second = t.size() >= 19 ? Digits(t.substr(17, 2)) : std::optional<long>(0);
+    const auto ms = t.size() == 23 ? Digits(t.substr(20, 3)) : std::optional<long>(0);
+    if (!year || !month || !day || !hour || !minute || !second || !ms)
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year{static_cast<int>(*year)},
+                                           std::chrono::month{static_cast<unsigned>(*month)},
+                                           std::chrono::day{static_cast<unsigned>(*day)}};
+    if (*year < 1 || !date.ok() || *hour > 23 || *minute > 59 || *second > 59)
+        return std::nullopt;
+    return Clock::EncodeDateTime(static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day),
+                                 static_cast<int>(*hour), static_cast<int>(*minute),
+                                 static_cast<int>(*second), static_cast<int>(*ms));
+}
+
+std::optional<int> ParseShift(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    const auto value = Digits(text);
+    if (!value || *value > 168)
+        return std::nullopt;
+    return static_cast<int>(negative ? -*value : *value);
+}
+
+std::optional<int> ParseLimit(std::string_view text) {
+    const auto value = Digits(text);
+    if (!value || *value < 1 || *value > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+ParseResult ParseArgs(const std::vector<std::string> &args) {
+    ParseResult r;
+    Options &o = r.options;
+    bool list = false, find = false, clockOption = false;
+    bool optionsEnded = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            o.codes.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "-h") {
+            o.mode = Mode::Help;
+            return r;
+        }
+
+        // --name VALUE or --name=VALUE
+        const auto eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const OptionSpec *spec = nullptr;
+        for (const auto &s : kOptions)
+            if (s.name == name)
+                spec = &s;
+        if (!spec) {
+            r.error = WithHelp("unknown option " + Quoted(name));
+            return r;
+        }
+        std::string value;
+        if (spec->takesValue) {
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                r.error = WithHelp(name + " needs a value");
+                return r;
+            }
+        } else if (eq != std::string::npos) {
+            r.error = WithHelp(name + " takes no value");
+            return r;
+        }
+
+        if (name == "--help") {
+            o.mode = Mode::Help;
+            return r;
+        } else if (name == "--version") {
+            o.mode = Mode::Version;
+            return r;
+        } else if (name == "--local") {
+            o.local = value;
+            clockOption = true;
+        } else if (name == "--at") {
+            o.at = ParseAt(value);
+            if (!o.at) {
+                r.error =
+                    "--at: expected \"YYYY-MM-DD HH:MM[:SS[.mmm]]\", a real date and time of day, got " +
+                    Quoted(value);
+                return r;
+            }
+            clockOption = true;
+        } else if (name == "--shift") {
+            o.shift = ParseShift(value);
+            if (!o.shift) {
+                r.error = "--shift: expected a whole number of hours from -168 to 168, got " + Quoted(value);
+                return r;
+            }
+            clockOption = true;
+        } else if (name == "--date-format") {
+            o.dateFormat = value;
+            clockOption = true;
+        } else if (name == "--time-format") {
+            o.timeFormat = value;
+            clockOption = true;
+        } else if (name == "--json") {
+            o.json = true;
+            clockOption = true;
+        } else if (name == "--find") {
+            o.findText = value;
+            find = true;
+        } else if (name == "--limit") {
+            o.limit = ParseLimit(value);
+            if (!o.limit) {
+                r.error = "--limit: expected a whole number from 1 up, got " + Quoted(value);
+                return r;
+            }
+        } else if (name == "--list") {
+            list = true;
+        }
+    }
+
+    if (list && find) {
+        r.error = WithHelp("--list and --find cannot be combined");
+    } else if ((list || find) && (clockOption || !o.codes.empty())) {
+        r.error = WithHelp(std::string(list ? "--list" : "--find") +
+                           " takes no airport codes and none of --local, --at, --shift, --date-format, "
+                           "--time-format, --json");
+    } else if (o.limit && !find) {
+        r.error = WithHelp("--limit goes with --find");
+    }
+    o.mode = list ? Mode::List : find ? Mode::Find : Mode::Clocks;
+    return r;
+}
+
+std::string HelpText() {
+    return R"(Usage: meridel-cli [OPTION...] [CODE...]
+       meridel-cli --find TEXT [--limit N]
+       meridel-cli --list
+
+Prints the PC's local clock and one clock per airport CODE (default: City1 and
+City2 of the Meridel settings), computed as the Meridel window computes them.
+Codes are three characters and must name an airport exactly (any letter case).
+
+  --local CODE         the airport whose time zone the PC clock follows, for this
+                       run (default: LocalCity of the settings)
+  --at "YYYY-MM-DD HH:MM[:SS[.mmm]]"
+                       the PC's local date and time to use instead of now
+  --shift HOURS        the time shifter: round the moment to the nearest hour as
+                       the window does, then move it by HOURS (-168 to 168)
+  --date-format F      date pattern, e.g. dd-mm-yyyy (default: DateFormat setting)
+  --time-format F      time pattern, e.g. hh:nn (default: TimeFormat setting)
+  --json               one JSON array, one object per clock, the local clock first:
+                       code, city, date, time, dst, saving_minutes, hint, utc
+  --find TEXT          the airports whose code, city or country contain TEXT
+                       (letter case ignored), as the search window lists them
+  --limit N            with --find: at most the first N of them
+  --list               every airport of the working table, one hint line each
+  --help               this text
+  --version            the program's version
+
+The settings are read from $XDG_CONFIG_HOME/meridel/meridel.ini (by default
+~/.config/meridel/meridel.ini), the file of the desktop program; they are never
+written. Without a settings file the desktop program's defaults apply.
+
+Exit status: 0 done; 1 a check failed on the settings file's airports or rules
+(the desktop program would stop too); 2 a usage error or an unknown airport code.
+)";
+}
+
+} // namespace Cli

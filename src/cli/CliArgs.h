@@ -1,0 +1,42 @@
+// The command line of meridel-cli: options, their values checked strictly, and what to do.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Cli {
+
+enum class Mode { Clocks, List, Find, Help, Version };
+
+struct Options {
+    Mode mode = Mode::Clocks;
+    std::vector<std::string> codes;   // one clock each; none means City1 and City2 of the settings
+    std::optional<std::string> local; // the PC's local airport for this run
+    std::optional<double> at;         // the PC's local date-time (day count) instead of now
+    std::optional<int> shift;         // hours, from the base rounded as the shifter rounds
+    std::optional<std::string> dateFormat;
+    std::optional<std::string> timeFormat;
+    bool json = false;
+    std::string findText;
+    std::optional<int> limit;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // non-empty: a usage error, already worded for the user
+};
+
+ParseResult ParseArgs(const std::vector<std::string> &args);
+
+// "YYYY-MM-DD HH:MM[:SS[.mmm]]", a real calendar date and time of day, years 1 to 9999.
+std::optional<double> ParseAt(std::string_view text);
+// A whole number of hours from -168 to 168, optionally signed.
+std::optional<int> ParseShift(std::string_view text);
+// A whole number from 1 up.
+std::optional<int> ParseLimit(std::string_view text);
+
+std::string HelpText();
+
+} // namespace Cli

@@ -1,0 +1,296 @@
+// meridel-cli: the clocks of the Meridel window in a terminal, for people and for scripts.
+// It reads the desktop program's settings file and never writes it; it shares the core, so
+// its clocks are the window's clocks.
+#include "CliArgs.h"
+#include "CliText.h"
+
+#include "airports/AirportData.h"
+#include "clock/Clock.h"
+#include "dls/DLSRules.h"
+#include "platform.h"
+#include "settings/INIUnit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <pwd.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kExitFatal = 1;
+constexpr int kExitUsage = 2;
+
+// The desktop program is named meridel; its settings folder is named after it, and this
+// program must read that file, not one of its own.
+std::string DesktopSettingsFolder() {
+    std::string home;
+    if (const char *h = std::getenv("HOME"); h && *h)
+        home = h;
+    else if (const passwd *pw = getpwuid(getuid()); pw && pw->pw_dir)
+        home = pw->pw_dir;
+    const std::string self = Platform::ProgramPath();
+    const auto slash = self.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : self.substr(0, slash + 1);
+    return Platform::XdgSettingsFolder(std::getenv("XDG_CONFIG_HOME"), home.empty() ? nullptr : home.c_str(),
+                                       dir + "meridel");
+}
+
+void InstallSeams(const Cli::Options &options) {
+    Platform::Seams seams;
+    seams.playAsterisk = [] {};                  // a lookup that misses is reported, never beeped
+    seams.showInfo = [](const std::string &) {}; // no first-run message: the defaults just apply
+    seams.showFatal = [](const std::string &message) {
+        std::cout.flush();
+        std::cerr << Cli::ForTerminal(message) << '\n';
+    };
+    seams.endRequested = [] {}; // checked with Platform::EndRequested after each step
+    seams.settingsFolder = DesktopSettingsFolder;
+    if (options.at)
+        seams.localNow = [at = *options.at] { return at; };
+    Platform::Install(std::move(seams));
+}
+
+// The position of the airport whose code is exactly this one (letter case aside), or 0. The
+// window's lookup falls back to the first airport; here a wrong code must be an error.
+int ExactAirport(const std::string &code) {
+    if (code.size() != 3)
+        return 0;
+    const int pos = AirportData::FindAirport(code);
+    return AirportData::AsciiUpper(AirportData::AirportCode(pos)) == AirportData::AsciiUpper(code) ? pos : 0;
+}
+
+struct CodeRequest {
+    std::string code;
+    std::string settingsKey; // empty when the code came from the command line
+};
+
+struct ClockLine {
+    bool local = false;
+    std::string code;
+    std::string city;
+    Clock::ClockRow row;
+    int savingMinutes = 0;
+    std::string utc;
+};
+
+std::string RightTrimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+std::string PadRight(const std::string &s, std::size_t width) {
+    const std::size_t w = Cli::DisplayWidth(s);
+    return w >= width ? s : s + std::string(width - w, ' ');
+}
+
+std::string PadLeft(const std::string &s, std::size_t width) {
+    const std::size_t w = Cli::DisplayWidth(s);
+    return w >= width ? s : std::string(width - w, ' ') + s;
+}
+
+void PrintTable(const std::vector<ClockLine> &lines) {
+    std::size_t codeW = 0, dateW = 0, timeW = 0;
+    for (const auto &l : lines) {
+        codeW = std::max(codeW, Cli::DisplayWidth(Cli::ForTerminal(l.code)));
+        dateW = std::max(dateW, Cli::DisplayWidth(Cli::ForTerminal(l.row.date)));
+        timeW = std::max(timeW, Cli::DisplayWidth(Cli::ForTerminal(l.row.time)));
+    }
+    for (const auto &l : lines) {
+        std::string s = l.local ? "LOCAL" : "     ";
+        s += "  " + PadRight(Cli::ForTerminal(l.code), codeW);
+        s += "  " + PadRight(Cli::ForTerminal(l.row.date), dateW);
+        s += "  " + PadLeft(Cli::ForTerminal(l.row.time), timeW);
+        s += l.row.bold ? "  DST" : "     ";
+        s += "  " + Cli::ForTerminal(l.city);
+        std::cout << RightTrimmed(s) << '\n';
+    }
+}
+
+void PrintJson(const std::vector<ClockLine> &lines) {
+    std::cout << "[\n";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto &l = lines[i];
+        std::cout << "  {\"code\": " << Cli::JsonString(l.code) << ", \"city\": " << Cli::JsonString(l.city)
+                  << ", \"date\": " << Cli::JsonString(l.row.date)
+                  << ", \"time\": " << Cli::JsonString(l.row.time)
+                  << ", \"dst\": " << (l.row.bold ? "true" : "false")
+                  << ", \"saving_minutes\": " << l.savingMinutes
+                  << ", \"hint\": " << Cli::JsonString(l.row.hint) << ", \"utc\": " << Cli::JsonString(l.utc)
+                  << '}' << (i + 1 < lines.size() ? ",\n" : "\n");
+    }
+    std::cout << "]\n";
+}
+
+int RunClocks(const Cli::Options &o) {
+    const INIUnit::INIUnitT &settings = INIUnit::Settings;
+    const CodeRequest localRequest =
+        o.local ? CodeRequest{*o.local, ""} : CodeRequest{settings.LocalCity, "LocalCity"};
+    std::vector<CodeRequest> cityRequests;
+    for (const auto &c : o.codes)
+        cityRequests.push_back({c, ""});
+    if (cityRequests.empty())
+        cityRequests = {{settings.City1, "City1"}, {settings.City2, "City2"}};
+
+    // Every code is checked before anything is printed, and every unknown one is named.
+    bool unknown = false;
+    const auto resolve = [&](const CodeRequest &r) {
+        const int pos = ExactAirport(r.code);
+        if (pos == 0) {
+            unknown = true;
+            std::cerr << "meridel-cli: unknown airport code " << Cli::Quoted(r.code);
+            if (!r.settingsKey.empty())
+                std::cerr << " (" << r.settingsKey << " in " << Cli::ForTerminal(INIUnit::SettingsPath())
+                          << ")";
+            std::cerr << '\n';
+        }
+        return pos;
+    };
+    const int localPos = resolve(localRequest);
+    std::vector<int> cityPos;
+    for (const auto &r : cityRequests)
+        cityPos.push_back(resolve(r));
+    if (unknown)
+        return kExitUsage;
+
+    double moment = o.at ? *o.at : Platform::LocalNow();
+    if (o.shift)
+        moment = Clock::ShiftedMoment(Clock::ShiftBaseFrom(moment), *o.shift);
+    const std::string dateFormat = o.dateFormat.value_or(settings.DateFormat);
+    const std::string timeFormat = o.timeFormat.value_or(settings.TimeFormat);
+
+    const auto airport = [](int pos) {
+        return Clock::ClockAirport{AirportData::AirportGMTOffset(pos), AirportData::AirportDLSRule(pos)};
+    };
+    const Clock::ClockAirport local = airport(localPos);
+    const double localSpan = Clock::OffsetToSpan(local.gmtOffsetHours);
+
+    // The day count covers the years 1 to 9999; beyond them the clocks would silently stick
+    // to the ends, so a moment or a derived clock out there is refused.
+    const double first = Clock::EncodeDate(1, 1, 1);
+    const double last = Clock::EncodeDate(9999, 12, 31) + 1.0 - 0.5 / Clock::kMsPerDay;
+    const auto outOfRange = [&](double t) { return !(t >= first && t < last); };
+    const auto refuseRange = [] {
+        std::cerr << "meridel-cli: the clocks would fall outside the years 1 to 9999\n";
+        return kExitUsage;
+    };
+    if (outOfRange(moment))
+        return refuseRange();
+
+    // The savings as amounts, which the rows give only as bold or not, and the UTC that the
+    // window derives from the local clock.
+    const auto savingAt = [&](int pos) {
+        std::string hint;
+        return DLSRules::GetDLSOffset(pos, hint, moment);
+    };
+    const double localSaving = savingAt(localPos);
+    std::vector<double> citySaving;
+    for (const int pos : cityPos)
+        citySaving.push_back(savingAt(pos));
+    // An unknown rule has been reported on stderr: no half-right clocks on stdout.
+    if (Platform::EndRequested())
+        return kExitFatal;
+    const double utc = moment - localSpan - localSaving;
+    if (outOfRange(utc))
+        return refuseRange();
+    for (std::size_t k = 0; k < cityPos.size(); ++k)
+        if (outOfRange(Clock::OffsetToSpan(AirportData::AirportGMTOffset(cityPos[k])) + utc + citySaving[k]))
+            return refuseRange();
+
+    const auto minutes = [](double span) { return static_cast<int>(std::lround(span * 1440.0)); };
+    const std::string utcText = Cli::IsoUtc(utc);
+    std::vector<ClockLine> lines;
+    const auto localRows =
+        Clock::ComputeClocks(moment, localSpan, local, local, local, dateFormat, timeFormat);
+    lines.push_back({true, localRequest.code, AirportData::ShortCityName(localPos), localRows[0],
+                     minutes(localSaving), utcText});
+    for (std::size_t k = 0; k < cityPos.size(); ++k) {
+        const int pos = cityPos[k];
+        const auto rows = Clock::ComputeClocks(moment, localSpan, local, airport(pos), airport(pos),
+                                               dateFormat, timeFormat);
+        lines.push_back({false, AirportData::AirportCode(pos), AirportData::ShortCityName(pos), rows[1],
+                         minutes(citySaving[k]), utcText});
+    }
+    if (Platform::EndRequested())
+        return kExitFatal;
+
+    if (o.json)
+        PrintJson(lines);
+    else
+        PrintTable(lines);
+    return 0;
+}
+
+int RunList() {
+    for (int pos = 1; pos <= AirportData::AirportCount(); ++pos)
+        std::cout << Cli::ForTerminal(AirportData::AirportHint(pos)) << '\n';
+    return 0;
+}
+
+// The search window's filter: the text anywhere in the list line, letters a to z in any case.
+int RunFind(const Cli::Options &o) {
+    const std::string needle = AirportData::AsciiUpper(o.findText);
+    int found = 0;
+    for (int pos = 1; pos <= AirportData::AirportCount(); ++pos) {
+        if (o.limit && found >= *o.limit)
+            break;
+        const std::string line = AirportData::AirportListLine(pos);
+        if (AirportData::AsciiUpper(line).find(needle) != std::string::npos) {
+            std::cout << Cli::ForTerminal(line) << '\n';
+            ++found;
+        }
+    }
+    return 0;
+}
+
+int Run(const std::vector<std::string> &args) {
+    const Cli::ParseResult parsed = Cli::ParseArgs(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "meridel-cli: " << parsed.error << '\n';
+        return kExitUsage;
+    }
+    const Cli::Options &o = parsed.options;
+    if (o.mode == Cli::Mode::Help) {
+        std::cout << Cli::HelpText();
+        return 0;
+    }
+    if (o.mode == Cli::Mode::Version) {
+        std::cout << "meridel-cli " MERIDEL_VERSION_TEXT "\n";
+        return 0;
+    }
+
+    // The desktop program's start-up order; CheckOrAbort returns to its caller, so each step
+    // that can fail is followed by a look at the request to end.
+    InstallSeams(o);
+    INIUnit::LoadSettings();
+    AirportData::BuildAirportTable();
+    if (Platform::EndRequested())
+        return kExitFatal;
+    DLSRules::BuildDLSRuleTable();
+
+    switch (o.mode) {
+    case Cli::Mode::List:
+        return RunList();
+    case Cli::Mode::Find:
+        return RunFind(o);
+    default:
+        return RunClocks(o);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "meridel-cli: cannot write the output\n";
+        return status == 0 ? kExitFatal : status;
+    }
+    return status;
+}

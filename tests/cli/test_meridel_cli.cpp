@@ -1,0 +1,662 @@
+// Runs the real meridel-cli, each test on its own settings folder (XDG_CONFIG_HOME and HOME in
+// a fresh temporary folder, TZ fixed), and checks what it prints and how it exits.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// fork + exec, no shell. env == nullptr keeps this process's environment.
+RunResult Spawn(const std::vector<std::string> &argv, const std::vector<std::string> *env,
+                const std::string &input = {}) {
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    std::vector<char *> args, envp;
+    for (const auto &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    if (env) {
+        for (const auto &e : *env)
+            envp.push_back(const_cast<char *>(e.c_str()));
+        envp.push_back(nullptr);
+    }
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        if (env)
+            execve(args[0], args.data(), envp.data());
+        else
+            execv(args[0], args.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+
+    RunResult r;
+    std::size_t written = 0;
+    int inFd = in[1];
+    if (input.empty()) {
+        close(inFd);
+        inFd = -1;
+    }
+    bool outOpen = true, errOpen = true;
+    while (outOpen || errOpen || inFd >= 0) {
+        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {inFd, POLLOUT, 0}};
+        if (poll(fds, 3, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error("poll failed");
+        }
+        char buf[4096];
+        for (int k = 0; k < 2; ++k) {
+            bool &open = k == 0 ? outOpen : errOpen;
+            if (open && (fds[k].revents & (POLLIN | POLLHUP | POLLERR))) {
+                const ssize_t n = read(fds[k].fd, buf, sizeof buf);
+                if (n > 0)
+                    (k == 0 ? r.out : r.err).append(buf, static_cast<std::size_t>(n));
+                else
+                    open = false;
+            }
+        }
+        if (inFd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t n = write(inFd, input.data() + written, input.size() - written);
+            if (n > 0)
+                written += static_cast<std::size_t>(n);
+            if (n <= 0 || written == input.size()) {
+                close(inFd);
+                inFd = -1;
+            }
+        }
+    }
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string ReadFile(const fs::path &path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// Every file below a folder with its bytes, to see that nothing was written or created.
+std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path &root) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto &e : fs::recursive_directory_iterator(root))
+        files.emplace_back(e.path().string(), e.is_regular_file() ? ReadFile(e.path()) : "<dir>");
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Parses JSON with Python's strict reader (no NaN, no duplicate keys, UTF-8 input) and gives
+// each element of the top-level array back as one canonical line (ASCII, keys in order).
+const char *const kJsonCanon = R"PY(
+import json, sys
+def pairs(items):
+    keys = [k for k, _ in items]
+    if len(keys) != len(set(keys)):
+        raise ValueError("duplicate key")
+    return dict(items)
+def constant(name):
+    raise ValueError("not JSON: " + name)
+data = json.loads(sys.stdin.buffer.read().decode("utf-8"), object_pairs_hook=pairs, parse_constant=constant)
+if not isinstance(data, list):
+    raise ValueError("not an array")
+for element in data:
+    print(json.dumps(element, ensure_ascii=True))
+)PY";
+
+class CliTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char *tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/meridel-cli-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        fs::create_directories(root_ / "config");
+        fs::create_directories(root_ / "home");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path ConfigDir() const { return root_ / "config"; }
+    fs::path IniPath() const { return root_ / "config" / "meridel" / "meridel.ini"; }
+
+    void WriteIni(const std::string &text) const {
+        fs::create_directories(IniPath().parent_path());
+        std::ofstream(IniPath(), std::ios::binary) << text;
+    }
+
+    RunResult Run(const std::vector<std::string> &args, const std::string &tz = "UTC0") const {
+        std::vector<std::string> argv{MERIDEL_CLI_PATH};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const std::vector<std::string> env{"XDG_CONFIG_HOME=" + ConfigDir().string(),
+                                           "HOME=" + (root_ / "home").string(), "TZ=" + tz, "LC_ALL=C.UTF-8",
+                                           "PATH=/usr/bin:/bin"};
+        return Spawn(argv, &env);
+    }
+
+    // The JSON on stdout, one canonical line per element; fails the test when it is not JSON.
+    static std::vector<std::string> JsonElements(const std::string &json) {
+        const RunResult py = Spawn({MERIDEL_PYTHON_PATH, "-c", kJsonCanon}, nullptr, json);
+        EXPECT_EQ(py.exitCode, 0) << "not valid JSON:\n" << json << "\n" << py.err;
+        return Lines(py.out);
+    }
+
+    fs::path root_;
+};
+
+const std::string kSettingsCities = "[Settings]\r\nLocalCity=JFK\r\nCity1=YYT\r\nCity2=ADL\r\n";
+const std::string kSettingsJfkYytAdl = kSettingsCities + "DateFormat=dd-mm-yyyy\r\nTimeFormat=hh:nn\r\n";
+
+// Test names instead of byte dumps in failure reports.
+template <typename Case> void PrintCase(const Case &c, std::ostream *os) {
+    *os << c.name;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The clocks as a person reads them.
+
+struct ClockCase {
+    const char *name;
+    std::string ini; // empty: no settings file (first run)
+    std::vector<std::string> args;
+    std::string expected;
+    std::string tz = "UTC0";
+};
+
+void PrintTo(const ClockCase &c, std::ostream *os) {
+    PrintCase(c, os);
+}
+
+class Clocks : public CliTest, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(Clocks, PrintsAlignedRows) {
+    const ClockCase &c = GetParam();
+    if (!c.ini.empty())
+        WriteIni(c.ini);
+    const RunResult r = Run(c.args, c.tz);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, Clocks,
+    ::testing::Values(
+        // Local airport SEA in summer: the city rows are the codes of the command line.
+        ClockCase{"SeattleSummer",
+                  kSettingsCities,
+                  {"--at", "2012-07-01 20:00", "--local", "SEA", "LHR", "KTM"},
+                  "LOCAL  SEA  07-01-2012  8:00 PM  DST  Seattle\n"
+                  "       LHR  07-02-2012  4:00 AM  DST  London\n"
+                  "       KTM  07-02-2012  8:45 AM       Kathmandu\n"},
+        // A southern rule in effect in January; a half-hour offset; time column right-aligned.
+        ClockCase{"NewYorkWinter",
+                  "",
+                  {"--at", "2012-01-15 23:30", "--local", "JFK", "YYT", "ADL"},
+                  "LOCAL  JFK  01-15-2012  11:30 PM       New York\n"
+                  "       YYT  01-16-2012   1:00 AM       Saint Johns\n"
+                  "       ADL  01-16-2012   3:00 PM  DST  Adelaide\n"},
+        // The local code is shown as given; city codes as the table writes them.
+        ClockCase{"CodesInAnyLetterCase",
+                  "",
+                  {"--at=2012-07-01 20:00", "--local=sea", "lhr"},
+                  "LOCAL  sea  07-01-2012  8:00 PM  DST  Seattle\n"
+                  "       LHR  07-02-2012  4:00 AM  DST  London\n"},
+        // No codes: LocalCity, City1, City2 and both formats come from the settings file.
+        ClockCase{"FromTheSettingsFile",
+                  kSettingsJfkYytAdl,
+                  {"--at", "2012-01-15 23:30"},
+                  "LOCAL  JFK  15-01-2012  23:30       New York\n"
+                  "       YYT  16-01-2012  01:00       Saint Johns\n"
+                  "       ADL  16-01-2012  15:00  DST  Adelaide\n"},
+        ClockCase{
+            "FormatsFromTheCommandLine",
+            kSettingsJfkYytAdl,
+            {"--at", "2012-01-15 23:30", "--date-format", "yyyy/mm/dd", "--time-format", "h:nn:ss am/pm"},
+            "LOCAL  JFK  2012/01/15  11:30:00 PM       New York\n"
+            "       YYT  2012/01/16   1:00:00 AM       Saint Johns\n"
+            "       ADL  2012/01/16   3:00:00 PM  DST  Adelaide\n"},
+        // No settings file: the desktop program's first-run guess from the time zone, and its
+        // default cities, without any message.
+        ClockCase{"FirstRunNewYork",
+                  "",
+                  {"--at", "2012-07-01 20:00"},
+                  "LOCAL  JFK  07-01-2012   8:00 PM  DST  New York\n"
+                  "       LHR  07-02-2012   1:00 AM  DST  London\n"
+                  "       GMT  07-02-2012  12:00 AM       Greenwich Mean Time\n",
+                  "EST5EDT"},
+        ClockCase{"FirstRunSeattle",
+                  "",
+                  {"--at", "2012-07-01 20:00"},
+                  "LOCAL  SEA  07-01-2012  8:00 PM  DST  Seattle\n"
+                  "       LHR  07-02-2012  4:00 AM  DST  London\n"
+                  "       GMT  07-02-2012  3:00 AM       Greenwich Mean Time\n",
+                  "PST8PDT"},
+        // The shifter's base: the hour rounded by the minutes, then :00:01, then the shift.
+        ClockCase{"ShiftRoundsUpThenMoves",
+                  "",
+                  {"--at", "2012-07-01 20:30", "--shift", "5", "--local", "SEA", "--time-format", "hh:nn:ss",
+                   "LHR"},
+                  "LOCAL  SEA  07-02-2012  02:00:01  DST  Seattle\n"
+                  "       LHR  07-02-2012  10:00:01  DST  London\n"},
+        ClockCase{"ShiftZeroStillRounds",
+                  "",
+                  {"--at", "2012-07-01 20:29:59.999", "--shift", "0", "--local", "SEA", "--time-format",
+                   "hh:nn:ss", "SEA"},
+                  "LOCAL  SEA  07-01-2012  20:00:01  DST  Seattle\n"
+                  "       SEA  07-01-2012  20:00:01  DST  Seattle\n"},
+        ClockCase{"ShiftIntoNextYear",
+                  "",
+                  {"--at", "2012-12-31 23:45", "--shift", "+0", "--local", "LHR", "--time-format", "hh:nn:ss",
+                   "ADL"},
+                  "LOCAL  LHR  01-01-2013  00:00:01       London\n"
+                  "       ADL  01-01-2013  10:30:01  DST  Adelaide\n"},
+        ClockCase{"ShiftAWeekBack",
+                  "",
+                  {"--at", "2012-07-08 20:10", "--shift", "-168", "--local", "SEA", "--time-format",
+                   "hh:nn:ss", "KTM"},
+                  "LOCAL  SEA  07-01-2012  20:00:01  DST  Seattle\n"
+                  "       KTM  07-02-2012  08:45:01       Kathmandu\n"}),
+    [](const ::testing::TestParamInfo<ClockCase> &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The clocks as a script reads them.
+
+struct JsonCase {
+    const char *name;
+    std::string ini;
+    std::vector<std::string> args;
+    std::vector<std::string> expected; // one canonical line per element
+};
+
+void PrintTo(const JsonCase &c, std::ostream *os) {
+    PrintCase(c, os);
+}
+
+class Json : public CliTest, public ::testing::WithParamInterface<JsonCase> {};
+
+TEST_P(Json, GivesEveryFieldOfEveryClock) {
+    const JsonCase &c = GetParam();
+    if (!c.ini.empty())
+        WriteIni(c.ini);
+    const RunResult r = Run(c.args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(JsonElements(r.out), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, Json,
+    ::testing::Values(
+        JsonCase{
+            "SeattleSummer",
+            "",
+            {"--json", "--at", "2012-07-01 20:00", "--local", "sea", "LHR", "KTM"},
+            {R"({"code": "sea", "city": "Seattle", "date": "07-01-2012", "time": "8:00 PM", "dst": true, )"
+             R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
+             R"("utc": "2012-07-02T03:00:00Z"})",
+             R"({"code": "LHR", "city": "London", "date": "07-02-2012", "time": "4:00 AM", "dst": true, )"
+             R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-25-2012. Ends on 10-28-2012. ", )"
+             R"("utc": "2012-07-02T03:00:00Z"})",
+             R"({"code": "KTM", "city": "Kathmandu", "date": "07-02-2012", "time": "8:45 AM", "dst": false, )"
+             R"("saving_minutes": 0, "hint": "", "utc": "2012-07-02T03:00:00Z"})"}},
+        // The hint is there whether or not saving is in effect; OZ-LH saves 30 minutes.
+        JsonCase{
+            "NewYorkWinter",
+            "[airports]\n=LDH,Lord Howe Island,Australia,10.5,OZ-LH\n",
+            {"--json", "--at", "2012-01-15 23:30", "--local", "JFK", "YYT", "ADL", "LDH"},
+            {R"({"code": "JFK", "city": "New York", "date": "01-15-2012", "time": "11:30 PM", "dst": false, )"
+             R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
+             R"("utc": "2012-01-16T04:30:00Z"})",
+             R"({"code": "YYT", "city": "Saint Johns", "date": "01-16-2012", "time": "1:00 AM", "dst": false, )"
+             R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
+             R"("utc": "2012-01-16T04:30:00Z"})",
+             R"({"code": "ADL", "city": "Adelaide", "date": "01-16-2012", "time": "3:00 PM", "dst": true, )"
+             R"("saving_minutes": 60, "hint": "Daylight Savings begins on 10-7-2012. Ends on 4-1-2012. ", )"
+             R"("utc": "2012-01-16T04:30:00Z"})",
+             R"({"code": "LDH", "city": "Lord Howe Island", "date": "01-16-2012", "time": "3:30 PM", )"
+             R"("dst": true, "saving_minutes": 30, )"
+             R"("hint": "Daylight Savings begins on 10-7-2012. Ends on 4-1-2012. ", )"
+             R"("utc": "2012-01-16T04:30:00Z"})"}},
+        JsonCase{
+            "UtcKeepsMilliseconds",
+            "",
+            {"--json", "--at", "2012-07-01 20:00:59.250", "--local", "SEA", "GMT"},
+            {R"({"code": "SEA", "city": "Seattle", "date": "07-01-2012", "time": "8:00 PM", "dst": true, )"
+             R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
+             R"("utc": "2012-07-02T03:00:59.250Z"})",
+             R"({"code": "GMT", "city": "Greenwich Mean Time", "date": "07-02-2012", "time": "3:00 AM", )"
+             R"("dst": false, "saving_minutes": 0, "hint": "", "utc": "2012-07-02T03:00:59.250Z"})"}}),
+    [](const ::testing::TestParamInfo<JsonCase> &info) { return std::string(info.param.name); });
+
+// City names come from the user's settings file as raw bytes: quotes, backslashes, control
+// characters, UTF-8 and stray 8-bit bytes must neither break the JSON nor reach the terminal raw.
+TEST_F(CliTest, CityNamesAreEscapedInJsonAndMadeSafeOnTheTerminal) {
+    WriteIni("[airports]\n=ZQA, Z\xc3\xbc\"r\\ich\tx\x01y\xfc, CH, 1, N\n");
+    const std::vector<std::string> args{"--at", "2012-07-01 20:00", "--local", "SEA", "ZQA"};
+
+    std::vector<std::string> jsonArgs = args;
+    jsonArgs.insert(jsonArgs.begin(), "--json");
+    const RunResult json = Run(jsonArgs);
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const auto elements = JsonElements(json.out);
+    ASSERT_EQ(elements.size(), 2u) << json.out;
+    EXPECT_EQ(elements[1],
+              R"({"code": "ZQA", "city": "Z\u00fc\"r\\ich\tx\u0001y\ufffd", "date": "07-02-2012", )"
+              R"("time": "4:00 AM", "dst": false, "saving_minutes": 0, "hint": "", )"
+              R"("utc": "2012-07-02T03:00:00Z"})");
+
+    const RunResult text = Run(args);
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(Lines(text.out).at(1),
+              "       ZQA  07-02-2012  4:00 AM       Z\xc3\xbc\"r\\ich?x?y\xef\xbf\xbd");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The search window's filter and the airport list.
+
+TEST_F(CliTest, FindSeaGivesTheNineLinesOfTheSearchWindow) {
+    const RunResult r = Run({"--find", "sea"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "BFI-Seattle, United States\n"
+                     "ESH-Shoreham By Sea, United Kingdom\n"
+                     "KDV-Vunisea, Fiji\n"
+                     "LKE-Seattle, WA (Lake Union SPB), United States\n"
+                     "MPB-Miami, FL(Sea Plane Base), United States\n"
+                     "PUD-Puerto Deseado, SC, Argentina\n"
+                     "SEA-Seattle, WA, United States\n"
+                     "SWS-Swansea, United Kingdom\n"
+                     "SYB-Seal Bay, United States\n");
+}
+
+struct FindCase {
+    const char *name;
+    std::vector<std::string> args;
+    std::string expected;
+};
+
+void PrintTo(const FindCase &c, std::ostream *os) {
+    PrintCase(c, os);
+}
+
+class Find : public CliTest, public ::testing::WithParamInterface<FindCase> {};
+
+TEST_P(Find, ListsMatchesInTableOrder) {
+    WriteIni("[airports]\n=QQC,Xylofind Gamma,Nowhere,1,N\n=QQA,Xylofind Alpha,Nowhere,1,N\n"
+             "=QQB,Xylofind Beta,Nowhere,1,N\n");
+    const RunResult r = Run(GetParam().args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, Find,
+    ::testing::Values(
+        FindCase{"AllMatches",
+                 {"--find", "xylofind"},
+                 "QQA-Xylofind Alpha, Nowhere\nQQB-Xylofind Beta, Nowhere\nQQC-Xylofind Gamma, Nowhere\n"},
+        FindCase{"Limited",
+                 {"--find", "XYLOFIND", "--limit", "2"},
+                 "QQA-Xylofind Alpha, Nowhere\nQQB-Xylofind Beta, Nowhere\n"},
+        FindCase{"AcrossTheSeparator", {"--find=qqc-xylo"}, "QQC-Xylofind Gamma, Nowhere\n"},
+        FindCase{"InsideTheCity", {"--find", "ylofind b"}, "QQB-Xylofind Beta, Nowhere\n"},
+        FindCase{"NothingMatches", {"--find", "xylofind delta"}, ""}),
+    [](const ::testing::TestParamInfo<FindCase> &info) { return std::string(info.param.name); });
+
+TEST_F(CliTest, ListShowsTheWorkingTableWithUserAirportsMerged) {
+    const RunResult builtIn = Run({"--list"});
+    ASSERT_EQ(builtIn.exitCode, 0) << builtIn.err;
+    std::vector<std::string> expected = Lines(builtIn.out);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(expected.front(), "AAA-Anaa, French Polynesia; -10.00[N]");
+
+    // A new airport after the last built-in row, and one that replaces the built-in SEA.
+    WriteIni("[airports]\n=ZZZ,Test,US,-8,US\n=sea, Seattle Test, US, -8, US\n");
+    const RunResult merged = Run({"--list"});
+    ASSERT_EQ(merged.exitCode, 0) << merged.err;
+
+    const auto sea =
+        std::find(expected.begin(), expected.end(), "SEA-Seattle, WA, United States;  -8.00[US]");
+    ASSERT_NE(sea, expected.end());
+    *sea = "SEA-Seattle Test, US;  -8.00[US]";
+    expected.push_back("ZZZ-Test, US;  -8.00[US]");
+    EXPECT_EQ(Lines(merged.out), expected);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Errors: what is said, on stderr only, and the exit code.
+
+struct ErrorCase {
+    const char *name;
+    std::string ini;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string err; // expected on stderr: the whole of it when exact, else a part
+    bool exact = false;
+};
+
+void PrintTo(const ErrorCase &c, std::ostream *os) {
+    PrintCase(c, os);
+}
+
+class Errors : public CliTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(Errors, ExplainAndExitWithTheirCode) {
+    const ErrorCase &c = GetParam();
+    if (!c.ini.empty())
+        WriteIni(c.ini);
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_EQ(r.out, "");
+    if (c.exact)
+        EXPECT_EQ(r.err, c.err);
+    else
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+}
+
+const std::string kAt = "2012-07-01 20:00";
+const std::string kAtExpected = R"(--at: expected "YYYY-MM-DD HH:MM[:SS[.mmm]]")";
+const std::string kShiftExpected = "--shift: expected a whole number of hours from -168 to 168";
+
+ErrorCase BadAt(const char *name, const std::string &value) {
+    return {name,
+            "",
+            {"--at", value, "--local", "SEA", "LHR"},
+            2,
+            kAtExpected + ", a real date and time of day, got \"" + value + "\""};
+}
+ErrorCase BadShift(const char *name, const std::string &value) {
+    return {name, "", {"--at", kAt, "--shift", value}, 2, kShiftExpected + ", got \"" + value + "\""};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, Errors,
+    ::testing::Values(
+        // Unknown codes are named, never replaced by the first airport of the table.
+        ErrorCase{"UnknownCode",
+                  "",
+                  {"--at", kAt, "--local", "SEA", "LHR", "XYZ"},
+                  2,
+                  "meridel-cli: unknown airport code \"XYZ\"\n",
+                  true},
+        ErrorCase{
+            "PrefixOfACode", "", {"--at", kAt, "--local", "SEA", "LH"}, 2, "unknown airport code \"LH\""},
+        ErrorCase{
+            "CodeTooLong", "", {"--at", kAt, "--local", "SEA", "LHRX"}, 2, "unknown airport code \"LHRX\""},
+        ErrorCase{"EmptyCode", "", {"--at", kAt, "--local", "SEA", ""}, 2, "unknown airport code \"\""},
+        ErrorCase{"EveryUnknownCodeNamed",
+                  "",
+                  {"--at", kAt, "--local", "X#Y", "LHR", "X#Z"},
+                  2,
+                  "meridel-cli: unknown airport code \"X#Y\"\nmeridel-cli: unknown airport code \"X#Z\"\n",
+                  true},
+        ErrorCase{"UnknownLocalCityInSettings",
+                  "[Settings]\nLocalCity=X#Y\n",
+                  {"--at", kAt},
+                  2,
+                  "unknown airport code \"X#Y\" (LocalCity in "},
+        ErrorCase{"UnknownCity2InSettings",
+                  "[Settings]\nCity2=X#Z\n",
+                  {"--at", kAt},
+                  2,
+                  "unknown airport code \"X#Z\" (City2 in "},
+        ErrorCase{"TypedEscapeNotEchoedRaw",
+                  "",
+                  {"--at", kAt, "--local", "SEA", "\x1b[2J"},
+                  2,
+                  "unknown airport code \"?[2J\""},
+        BadAt("AtNoSuchDay", "2012-02-30 10:00"), BadAt("AtNotALeapYear", "2011-02-29 10:00"),
+        BadAt("AtHour24", "2012-07-01 24:00"), BadAt("AtMinute60", "2012-07-01 20:60"),
+        BadAt("AtSecond60", "2012-07-01 20:00:60"), BadAt("AtShortFields", "2012-7-1 20:00"),
+        BadAt("AtWithT", "2012-07-01T20:00"), BadAt("AtOneDigitFraction", "2012-07-01 20:00:00.5"),
+        BadAt("AtDateOnly", "2012-07-01"), BadAt("AtYearZero", "0000-01-01 00:00"),
+        BadAt("AtLeadingBlank", " 2012-07-01 20:00"), BadAt("AtEmpty", ""),
+        BadShift("ShiftAboveAWeek", "169"), BadShift("ShiftBelowAWeek", "-169"),
+        BadShift("ShiftFraction", "1.5"), BadShift("ShiftWord", "abc"), BadShift("ShiftSignOnly", "+"),
+        BadShift("ShiftHex", "0x10"), BadShift("ShiftEmpty", ""),
+        // The day count ends with the year 9999 and begins with the year 1.
+        ErrorCase{"ShiftPastTheYear9999",
+                  "",
+                  {"--at", "9999-12-31 23:45", "--shift", "168"},
+                  2,
+                  "meridel-cli: the clocks would fall outside the years 1 to 9999\n",
+                  true},
+        ErrorCase{"CityBeforeTheYear1",
+                  "",
+                  {"--at", "0001-01-01 05:00", "--local", "ADL", "LHR"},
+                  2,
+                  "meridel-cli: the clocks would fall outside the years 1 to 9999\n",
+                  true},
+        ErrorCase{"ShiftWithoutValue", "", {"--at", kAt, "--shift"}, 2, "--shift needs a value"},
+        ErrorCase{"UnknownOption", "", {"--bogus"}, 2, "unknown option \"--bogus\""},
+        ErrorCase{"UnknownShortOption", "", {"-x", "LHR"}, 2, "unknown option \"-x\""},
+        ErrorCase{"FlagWithValue", "", {"--json=yes"}, 2, "--json takes no value"},
+        ErrorCase{"LimitZero",
+                  "",
+                  {"--find", "a", "--limit", "0"},
+                  2,
+                  "--limit: expected a whole number from 1 up, got \"0\""},
+        ErrorCase{
+            "LimitNegative", "", {"--find", "a", "--limit", "-1"}, 2, "--limit: expected a whole number"},
+        ErrorCase{"LimitWithoutFind", "", {"--limit", "3"}, 2, "--limit goes with --find"},
+        ErrorCase{"ListWithCodes", "", {"--list", "LHR"}, 2, "--list takes no airport codes"},
+        ErrorCase{"FindWithJson", "", {"--find", "sea", "--json"}, 2, "--find takes no airport codes"},
+        ErrorCase{"ListAndFind", "", {"--list", "--find", "sea"}, 2, "--list and --find cannot be combined"},
+        // The core's fatal checks: the desktop program's own message, exactly, and exit 1.
+        ErrorCase{"BadUserAirportCode",
+                  "[airports]\n=AB, City, X, 1, N\n",
+                  {"--at", kAt},
+                  1,
+                  "In INI file, bad airport code: AB, City, X, 1, N\n",
+                  true},
+        ErrorCase{"BadUserAirportLine",
+                  "[airports]\n=ZZY,\n",
+                  {"--at", kAt},
+                  1,
+                  "in INI file, bad line: ZZY,\n",
+                  true},
+        ErrorCase{"BadUserAirportStopsTheList",
+                  "[airports]\n=AB, City, X, 1, N\n",
+                  {"--list"},
+                  1,
+                  "In INI file, bad airport code: AB, City, X, 1, N\n",
+                  true},
+        ErrorCase{"UnknownRule",
+                  "[airports]\n=ZZA,Test,US,-8,abc\n",
+                  {"--at", kAt, "--local", "SEA", "ZZA"},
+                  1,
+                  "DLS Rule ABC not found\n",
+                  true},
+        ErrorCase{"UnknownRuleNoHalfJson",
+                  "[airports]\n=ZZA,Test,US,-8,abc\n",
+                  {"--json", "--at", kAt, "--local", "SEA", "LHR", "ZZA"},
+                  1,
+                  "DLS Rule ABC not found\n",
+                  true},
+        // The local airport's rule is looked at for every row: still one message.
+        ErrorCase{"UnknownRuleOfTheLocalAirport",
+                  "[airports]\n=ZZA,Test,US,-8,abc\n",
+                  {"--at", kAt, "--local", "ZZA", "LHR", "KTM"},
+                  1,
+                  "DLS Rule ABC not found\n",
+                  true}),
+    [](const ::testing::TestParamInfo<ErrorCase> &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The settings file is the desktop program's: read, never written.
+
+TEST_F(CliTest, SettingsFileIsNeverWritten) {
+    WriteIni("; kept as the user wrote it\r\n[settings]\r\nlocalcity=jfk\r\nCity1=LHR\r\nCity2 = ADL\r\n"
+             "MainTop=-40\r\n\r\n[airports]\r\nZZZ,Test,US,-8,US\r\n[dlsrules]\r\nx=1");
+    const auto before = Snapshot(ConfigDir());
+    const std::vector<std::vector<std::string>> runs{
+        {},      {"--json"},     {"--at", kAt, "--shift", "3", "SEA"}, {"--list"}, {"--find", "zzz"},
+        {"XYZ"}, {"--at", "bad"}};
+    for (const auto &args : runs) {
+        const RunResult r = Run(args);
+        EXPECT_EQ(Snapshot(ConfigDir()), before) << "after meridel-cli with " << args.size() << " arguments";
+    }
+    // The file was read: its local airport and cities are the ones shown.
+    const RunResult r = Run({"--at", kAt});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Lines(r.out).at(0).substr(0, 10), "LOCAL  jfk");
+    EXPECT_EQ(Lines(r.out).at(2).substr(0, 10), "       ADL");
+}
+
+TEST_F(CliTest, NoSettingsFileIsCreated) {
+    const RunResult r = Run({}, "EST5EDT");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(fs::is_empty(ConfigDir()));
+    EXPECT_TRUE(fs::is_empty(root_ / "home"));
+}
+
+TEST_F(CliTest, VersionAndHelp) {
+    const RunResult version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "meridel-cli " MERIDEL_VERSION_TEXT "\n");
+
+    const RunResult help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage: meridel-cli", 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
+}
+
+} // namespace
