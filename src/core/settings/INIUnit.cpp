@@ -1,1 +1,274 @@
 #include "settings/INIUnit.h"
+
+#include "platform.h"
+#include "settings/IniFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace INIUnit {
+
+INIUnitT Settings;
+
+namespace {
+
+constexpr const char *kSettingsSection = "Settings";
+constexpr const char *kAirportsSection = "airports";
+constexpr const char *kFileName = "meridel.ini";
+
+const std::string kFirstRunMessage =
+    std::string("First time using Meridel? You MUST first go to the ") + '\r' +
+    "Settings Windows and set the local time zone! Press the Help button " + '\r' + "for more information.";
+
+// The fifteen keys of the Settings section, in the order they are read and written.
+enum class Kind { Integer, Code, Text };
+struct KeyDef {
+    const char *name;
+    Kind kind;
+    std::int32_t INIUnitT::*number;
+    std::string INIUnitT::*text;
+};
+const KeyDef kKeys[] = {
+    {"MainTop", Kind::Integer, &INIUnitT::MainTop, nullptr},
+    {"MainLeft", Kind::Integer, &INIUnitT::MainLeft, nullptr},
+    {"LocalCity", Kind::Code, nullptr, &INIUnitT::LocalCity},
+    {"City1", Kind::Code, nullptr, &INIUnitT::City1},
+    {"City2", Kind::Code, nullptr, &INIUnitT::City2},
+    {"SettingsTop", Kind::Integer, &INIUnitT::SettingsTop, nullptr},
+    {"SettingsLeft", Kind::Integer, &INIUnitT::SettingsLeft, nullptr},
+    {"HelpTop", Kind::Integer, &INIUnitT::HelpTop, nullptr},
+    {"HelpLeft", Kind::Integer, &INIUnitT::HelpLeft, nullptr},
+    {"SearchTop", Kind::Integer, &INIUnitT::SearchTop, nullptr},
+    {"SearchLeft", Kind::Integer, &INIUnitT::SearchLeft, nullptr},
+    {"DateFormat", Kind::Text, nullptr, &INIUnitT::DateFormat},
+    {"TimeFormat", Kind::Text, nullptr, &INIUnitT::TimeFormat},
+    {"CalcTop", Kind::Integer, &INIUnitT::CalcTop, nullptr},
+    {"CalcLeft", Kind::Integer, &INIUnitT::CalcLeft, nullptr},
+};
+
+std::string SettingsFolderWithSlash() {
+    std::string folder = Platform::SettingsFolder();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// The whole file as bytes; 0 when read, ENOENT when there is no file, else the error.
+int ReadWholeFile(const std::string &path, std::string &out) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(fd);
+            out.clear();
+            return err;
+        }
+        if (n == 0)
+            break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return 0;
+}
+
+// mkdir -p: on a fresh account even ~/.config may be missing. Folders we create are private.
+int MakeFolders(const std::string &folder) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string prefix = path.substr(0, slash);
+        if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) != 0) {
+            if (errno != EEXIST)
+                return errno;
+            if (::stat(prefix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+                return ENOTDIR;
+        }
+        if (slash == std::string::npos)
+            return 0;
+    }
+}
+
+bool WriteAll(int fd, const std::string &bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A crash or a full disk mid-write must not cost the user the old file (and with it their
+// airports): write a sibling, make it durable, then rename it over the old one.
+// 0 on success, else the error.
+int ReplaceFile(const std::string &path, const std::string &bytes) {
+    std::string target = path;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // A linked settings file (dotfiles) stays linked: replace what it points at.
+        if (char *real = ::realpath(path.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    const bool hadFile = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const std::string temp = target + ".new-" + std::to_string(::getpid());
+
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) { // left behind by an earlier run of ours that died
+        ::unlink(temp.c_str());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    if (fd < 0)
+        return errno;
+    if (hadFile)
+        (void)::fchmod(fd, st.st_mode & 07777);
+
+    int err = 0;
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        return err;
+    }
+    const auto slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+        (void)::fsync(dfd); // the rename itself durable; nothing to do if the system refuses
+        ::close(dfd);
+    }
+    return 0;
+}
+
+void ReportSaveFailure(const std::string &path, int err) {
+    Platform::ShowInfo("Unable to save the settings to " + path + '\r' + std::strerror(err) + '\r' +
+                       "The settings file was left as it was.");
+}
+
+} // namespace
+
+std::string SettingsPath() {
+    return SettingsFolderWithSlash() + kFileName;
+}
+
+double LocalGMTOffset() {
+    return Platform::StandardOffsetHours();
+}
+
+std::string FirstRunLocalCode(double offsetHours) {
+    static const char *const kCodes[] = {"PPG", "HNL", "ANC", "SEA", "DEN", "ORD", "JFK", "YHZ", "BUE",
+                                         "KUS", "FLW", "LHR", "BER", "IST", "BGW", "DME", "LHE", "CGP",
+                                         "JKT", "BJS", "TYO", "BNE", "KNQ", "AKL", "EAU", "CXI"};
+    if (!std::isfinite(offsetHours))
+        return "LHR";
+    // Halves to the even neighbour, whatever rounding mode someone left set.
+    const double below = std::floor(offsetHours);
+    const double fraction = offsetHours - below;
+    double rounded = below;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0))
+        rounded = below + 1.0;
+    if (rounded < -11.0 || rounded > 14.0)
+        return "LHR";
+    return kCodes[static_cast<int>(rounded) + 11];
+}
+
+void LoadSettings() {
+    std::string bytes;
+    if (ReadWholeFile(SettingsPath(), bytes) != 0)
+        bytes.clear(); // missing (or unreadable) reads as empty; nothing is created
+    const IniFile ini = IniFile::Parse(bytes);
+
+    const bool firstRun = !ini.SectionPresent(kSettingsSection);
+    if (firstRun)
+        Platform::ShowInfo(kFirstRunMessage);
+
+    INIUnitT s;
+    for (const KeyDef &k : kKeys) {
+        const std::optional<std::string> value = ini.ReadString(kSettingsSection, k.name);
+        if (!value)
+            continue;
+        switch (k.kind) {
+        case Kind::Integer:
+            if (const auto n = ParseInt32(*value))
+                s.*k.number = *n;
+            break;
+        case Kind::Code:
+            s.*k.text = value->substr(0, 3);
+            break;
+        case Kind::Text:
+            s.*k.text = *value;
+            break;
+        }
+    }
+    if (firstRun)
+        s.LocalCity = FirstRunLocalCode(LocalGMTOffset());
+
+    if (ini.SectionPresent(kAirportsSection)) {
+        s.UserAirportsPresent = true;
+        std::vector<std::string> &lines = s.UserAirportLines.emplace();
+        for (const IniEntry &e : ini.FindSection(kAirportsSection)->entries) {
+            if (e.isComment)
+                lines.push_back(e.value + "=");
+            else if (e.key.empty())
+                lines.push_back(StripQuotes(e.value));
+            else
+                lines.push_back(e.key + "=" + StripQuotes(e.value));
+        }
+    }
+    Settings = std::move(s);
+}
+
+bool SaveSettings() {
+    const std::string folder = SettingsFolderWithSlash();
+    if (!folder.empty() && MakeFolders(folder) != 0)
+        Platform::ShowInfo(std::string("Unable to creatdir ") + '\r' + folder); // then try the write anyway
+
+    const std::string path = folder + kFileName;
+    std::string bytes;
+    if (const int err = ReadWholeFile(path, bytes); err != 0 && err != ENOENT) {
+        // Rewriting from nothing would drop the user's airports and every other section.
+        ReportSaveFailure(path, err);
+        return false;
+    }
+    IniFile ini = IniFile::Parse(bytes);
+    for (const KeyDef &k : kKeys)
+        ini.WriteString(kSettingsSection, k.name,
+                        k.kind == Kind::Integer ? std::to_string(Settings.*k.number) : Settings.*k.text);
+
+    if (const int err = ReplaceFile(path, ini.Serialize()); err != 0) {
+        ReportSaveFailure(path, err);
+        return false;
+    }
+    return true;
+}
+
+void ResetForTests() {
+    Settings = INIUnitT{};
+}
+
+} // namespace INIUnit

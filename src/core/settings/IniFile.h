@@ -1,0 +1,58 @@
+// The reader and writer of meridel.ini, pure: bytes in, bytes out, no file access.
+// Written by hand: no general INI library keeps comments as entries in place, takes lines
+// without "=" as entries, or rewrites in this order (QSettings does none of it).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace INIUnit {
+
+struct IniEntry {
+    bool isComment = false;
+    std::string key;   // empty for a line without "=" (and for a comment)
+    std::string value; // a comment's whole line
+    bool operator==(const IniEntry &) const = default;
+};
+
+struct IniSection {
+    std::string name;
+    std::vector<IniEntry> entries;
+    bool operator==(const IniSection &) const = default;
+};
+
+class IniFile {
+  public:
+    // Never fails: anything that is not a section, entry or comment is dropped.
+    static IniFile Parse(std::string_view bytes);
+    // CR LF after every line, one empty line between sections.
+    std::string Serialize() const;
+
+    const IniSection *FindSection(std::string_view name) const;
+    // Present only with at least one entry that is not a comment.
+    bool SectionPresent(std::string_view name) const;
+    // The first entry with that key, its surrounding quotes removed.
+    std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
+    // Replaces the value of the first entry with that key, or appends the entry at the end of its
+    // section, or the section at the end of the file.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+    bool operator==(const IniFile &) const = default;
+
+    std::vector<std::string> leadingComments; // comments above the first section, kept at the top
+    std::vector<IniSection> sections;         // names unique without regard to case
+};
+
+// Case of a..z ignored, every other byte compared as is.
+bool SameText(std::string_view a, std::string_view b);
+// Leading and trailing bytes up to and including the blank removed.
+std::string_view TrimBlanks(std::string_view s);
+// "x" and 'x' lose their quotes; anything else is returned unchanged.
+std::string StripQuotes(std::string_view value);
+// An optional sign and decimal digits that fit 32 bits; anything else gives nothing.
+std::optional<std::int32_t> ParseInt32(std::string_view text);
+
+} // namespace INIUnit

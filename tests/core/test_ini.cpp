@@ -1,0 +1,732 @@
+// meridel.ini: the reader/writer rules, LoadSettings, SaveSettings and the first-run guess.
+#include "platform.h"
+#include "settings/INIUnit.h"
+#include "settings/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+using INIUnit::IniEntry;
+using INIUnit::IniFile;
+using INIUnit::IniSection;
+
+namespace {
+
+const std::string kFirstRunMessage = "First time using Meridel? You MUST first go to the \r"
+                                     "Settings Windows and set the local time zone! Press the Help button \r"
+                                     "for more information.";
+
+const std::string kExampleSettings = "[Settings]\r\n"
+                                     "MainTop=100\r\n"
+                                     "MainLeft=100\r\n"
+                                     "LocalCity=SEA\r\n"
+                                     "City1=LHR\r\n"
+                                     "City2=GMT\r\n"
+                                     "SettingsTop=100\r\n"
+                                     "SettingsLeft=100\r\n"
+                                     "HelpTop=100\r\n"
+                                     "HelpLeft=100\r\n"
+                                     "SearchTop=100\r\n"
+                                     "SearchLeft=100\r\n"
+                                     "DateFormat=mm-dd-yyyy\r\n"
+                                     "TimeFormat=h:nn am/pm\r\n"
+                                     "CalcTop=100\r\n"
+                                     "CalcLeft=100\r\n";
+const std::string kExampleAirports = "\r\n[airports]\r\n=ZZZ,Test,US,-8,US\r\n";
+
+std::string Show(const std::string &bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n\n";
+        else if (c < 0x20 || c >= 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- the pure reader/writer
+
+struct LineEndCase {
+    const char *name;
+    std::string bytes;
+};
+class IniLineEnds : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(IniLineEnds, CrLfAndCrLfAllEndALine) {
+    const IniFile expected{{}, {{"S", {{false, "a", "1"}, {true, "", ";c"}, {false, "", "w"}}}}};
+    EXPECT_EQ(IniFile::Parse(GetParam().bytes), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, IniLineEnds,
+                         ::testing::Values(LineEndCase{"Lf", "[S]\na=1\n;c\nw\n"},
+                                           LineEndCase{"Cr", "[S]\ra=1\r;c\rw\r"},
+                                           LineEndCase{"CrLf", "[S]\r\na=1\r\n;c\r\nw\r\n"},
+                                           LineEndCase{"Mixed", "[S]\r\na=1\r;c\nw"},
+                                           LineEndCase{"LfCrIsTwoBreaks", "[S]\n\ra=1\n\r;c\n\rw\n\r"},
+                                           LineEndCase{"NoFinalBreak", "[S]\na=1\n;c\nw"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct RewriteCase {
+    const char *name;
+    std::string input;
+    std::string output;
+};
+class IniRewrite : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(IniRewrite, ParseThenSerialize) {
+    EXPECT_EQ(Show(IniFile::Parse(GetParam().input).Serialize()), Show(GetParam().output));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, IniRewrite,
+    ::testing::Values(
+        RewriteCase{"CommentsStayInPlace", "[S]\n;one\na=1\n   ; two  \nb=2\n",
+                    "[S]\r\n;one\r\na=1\r\n; two\r\nb=2\r\n"},
+        RewriteCase{"EntryWithoutEqualsGainsOne", "[airports]\nZZZ,Test,US,-8,US\n",
+                    "[airports]\r\n=ZZZ,Test,US,-8,US\r\n"},
+        RewriteCase{"BlanksAroundLinesKeysAndValuesGo", "  [S]  \n\n\t key \t=\t two  inner  blanks \t\n\n\n",
+                    "[S]\r\nkey=two  inner  blanks\r\n"},
+        RewriteCase{"ControlBytesCountAsBlanks",
+                    "[S]\n\x01\x1f"
+                    "a=1\x0b\x0c\n",
+                    "[S]\r\na=1\r\n"},
+        RewriteCase{"OneEmptyLineBetweenSectionsNoneAfterLast", "[A]\na=1\n\n\n[B]\n\n\n[C]\nc=3\n\n\n",
+                    "[A]\r\na=1\r\n\r\n[B]\r\n\r\n[C]\r\nc=3\r\n"},
+        RewriteCase{"BeforeFirstSectionOnlyCommentsSurvive", "junk=1\n;top\nmore junk\n[S]\na=1\n",
+                    ";top\r\n\r\n[S]\r\na=1\r\n"},
+        RewriteCase{"SameSectionInOtherCaseContinuesTheFirst", "[Settings]\na=1\n[X]\nx=1\n[SETTINGS]\nb=2\n",
+                    "[Settings]\r\na=1\r\nb=2\r\n\r\n[X]\r\nx=1\r\n"},
+        RewriteCase{"FirstEqualsSplits", "[S]\na = b = c\n==\n=\n", "[S]\r\na=b = c\r\n==\r\n=\r\n"},
+        RewriteCase{"QuotesKeptOnRewrite", "[S]\na=\"q\"\nb='r'\n", "[S]\r\na=\"q\"\r\nb='r'\r\n"},
+        RewriteCase{"HeaderNeedsBothBrackets", "[S]\n[T\nT]\n[]\nv\n",
+                    "[S]\r\n=[T\r\n=T]\r\n\r\n[]\r\n=v\r\n"},
+        RewriteCase{"SectionNameKeptAsWritten", "[ My Section ]\na=1\n", "[ My Section ]\r\na=1\r\n"},
+        RewriteCase{"BytesBeyondAsciiKept", "[S\xE9]\nk\xFF=\xA0v\xC3\xA9\xA0\n",
+                    "[S\xE9]\r\nk\xFF=\xA0v\xC3\xA9\xA0\r\n"},
+        RewriteCase{"NulBytesKept", "[S]\na=x\0y\n\0\n"s, "[S]\r\na=x\0y\r\n"s}, RewriteCase{"Empty", "", ""},
+        RewriteCase{"OnlyComments", ";a\n;b", ";a\r\n;b\r\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct ReadCase {
+    const char *name;
+    std::string file;
+    const char *section;
+    const char *key;
+    std::optional<std::string> value;
+};
+class IniReadValue : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniReadValue, SingleValue) {
+    const ReadCase &c = GetParam();
+    EXPECT_EQ(IniFile::Parse(c.file).ReadString(c.section, c.key), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, IniReadValue,
+    ::testing::Values(ReadCase{"SectionAndKeyInAnyCase", "[Settings]\nMainTop=5\n", "sEtTiNgS", "MAINTOP",
+                               "5"},
+                      ReadCase{"DoubleQuotesGo", "[S]\na=\"x y\"\n", "S", "a", "x y"},
+                      ReadCase{"SingleQuotesGo", "[S]\na='x'\n", "S", "a", "x"},
+                      ReadCase{"OnlyTheOuterPairGoes", "[S]\na=\"x\"y\"\n", "S", "a", "x\"y"},
+                      ReadCase{"MismatchedQuotesStay", "[S]\na=\"x'\n", "S", "a", "\"x'"},
+                      ReadCase{"LoneQuoteStays", "[S]\na=\"\n", "S", "a", "\""},
+                      ReadCase{"EmptyQuotesGiveEmpty", "[S]\na=''\n", "S", "a", ""},
+                      ReadCase{"QuotesAfterBlanks", "[S]\na =  \"q\"  \n", "S", "a", "q"},
+                      ReadCase{"EmptyValue", "[S]\na=\n", "S", "a", ""},
+                      ReadCase{"FirstOfTwoWins", "[S]\na=1\nA=2\n", "S", "a", "1"},
+                      ReadCase{"CommentIsNoKey", "[S]\n;a=1\n", "S", ";a", std::nullopt},
+                      ReadCase{"KeyOfOtherSection", "[T]\na=1\n[S]\nb=2\n", "S", "a", std::nullopt},
+                      ReadCase{"NoSuchSection", "[T]\na=1\n", "S", "a", std::nullopt},
+                      ReadCase{"BeforeAnySection", "a=1\n[S]\n", "S", "a", std::nullopt},
+                      ReadCase{"CaseOnlyFoldsAsciiLetters", "[S]\n\xE9=1\n", "S", "\xC9", std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct PresentCase {
+    const char *name;
+    std::string file;
+    bool present;
+};
+class IniSectionPresent : public ::testing::TestWithParam<PresentCase> {};
+
+TEST_P(IniSectionPresent, NeedsAnEntryThatIsNoComment) {
+    EXPECT_EQ(IniFile::Parse(GetParam().file).SectionPresent("airports"), GetParam().present);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, IniSectionPresent,
+                         ::testing::Values(PresentCase{"Missing", "[x]\na=1\n", false},
+                                           PresentCase{"Empty", "[airports]\n[x]\na=1\n", false},
+                                           PresentCase{"OnlyComments", "[airports]\n;a\n;b=c\n", false},
+                                           PresentCase{"BareEquals", "[airports]\n=\n", true},
+                                           PresentCase{"LineWithoutEquals", "[airports]\n;a\nZZZ\n", true},
+                                           PresentCase{"UpperCaseHeader", "[AIRPORTS]\n=ZZZ\n", true},
+                                           PresentCase{"EntryInLaterHeader",
+                                                       "[airports]\n;a\n[Airports]\nk=v\n", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct WriteCase {
+    const char *name;
+    std::string input;
+    const char *section;
+    const char *key;
+    std::string value;
+    std::string output;
+};
+class IniWriteValue : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(IniWriteValue, SetThenSerialize) {
+    const WriteCase &c = GetParam();
+    IniFile ini = IniFile::Parse(c.input);
+    ini.WriteString(c.section, c.key, c.value);
+    EXPECT_EQ(Show(ini.Serialize()), Show(c.output));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, IniWriteValue,
+                         ::testing::Values(WriteCase{"ExistingKeyKeepsPlaceAndSpelling",
+                                                     "[S]\nmaintop=1\nb=2\n", "S", "MainTop", "7",
+                                                     "[S]\r\nmaintop=7\r\nb=2\r\n"},
+                                           WriteCase{"NewKeyAtEndOfItsSection", "[S]\na=1\n\n[T]\nt=1\n", "s",
+                                                     "b", "2", "[S]\r\na=1\r\nb=2\r\n\r\n[T]\r\nt=1\r\n"},
+                                           WriteCase{"NewSectionAtEndOfFile", "[T]\nt=1\n", "S", "b", "2",
+                                                     "[T]\r\nt=1\r\n\r\n[S]\r\nb=2\r\n"},
+                                           WriteCase{"CommentOnlySectionTakesTheKey", "[S]\n;note\n[T]\n",
+                                                     "S", "a", "1", "[S]\r\n;note\r\na=1\r\n\r\n[T]\r\n"},
+                                           WriteCase{"CommentLookingLikeKeyUntouched", "[S]\n;a=1\n", "S",
+                                                     ";a", "2", "[S]\r\n;a=1\r\n;a=2\r\n"},
+                                           WriteCase{"LineBreakInValueCannotSplitTheLine", "", "S", "a",
+                                                     "x\r\n[T]\ny", "[S]\r\na=x  [T] y\r\n"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Whatever comes in, the reader must not crash, and writing what it read then reading that
+// back must give the same sections and entries (the same bytes, too).
+TEST(IniRoundTrip, AnyBytesReadWriteReadIsStable) {
+    std::mt19937 rng(20240611);
+    const std::string structural = "[]=;\r\n \t\"'aAbB\xE9\xFF"s + '\0';
+    std::vector<std::string> inputs = {std::string(3 << 20, 'x'),                     // a very long line
+                                       "[S]\nk=" + std::string(1 << 20, '\0') + "\n", // NULs galore
+                                       "[" + std::string(1 << 16, '[') + "]\n" + std::string(1 << 16, '='),
+                                       std::string(1 << 16, '\r') + std::string(1 << 16, '\n')};
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    inputs.push_back(all + all);
+    for (int i = 0; i < 3000; ++i) {
+        std::string s(std::uniform_int_distribution<std::size_t>(0, 200)(rng), '\0');
+        for (char &c : s)
+            c = (rng() % 4 == 0) ? static_cast<char>(rng() & 0xFF) : structural[rng() % structural.size()];
+        inputs.push_back(std::move(s));
+    }
+    for (const std::string &in : inputs) {
+        const IniFile first = IniFile::Parse(in);
+        const std::string written = first.Serialize();
+        const IniFile second = IniFile::Parse(written);
+        ASSERT_EQ(second, first) << Show(in.substr(0, 300));
+        ASSERT_EQ(second.Serialize(), written) << Show(in.substr(0, 300));
+    }
+}
+
+// ---------------------------------------------------------------- the first-run guess
+
+TEST(FirstRunLocalCode, WholeTable) {
+    const std::pair<int, const char *> table[] = {
+        {-11, "PPG"}, {-10, "HNL"}, {-9, "ANC"}, {-8, "SEA"}, {-7, "DEN"}, {-6, "ORD"}, {-5, "JFK"},
+        {-4, "YHZ"},  {-3, "BUE"},  {-2, "KUS"}, {-1, "FLW"}, {0, "LHR"},  {1, "BER"},  {2, "IST"},
+        {3, "BGW"},   {4, "DME"},   {5, "LHE"},  {6, "CGP"},  {7, "JKT"},  {8, "BJS"},  {9, "TYO"},
+        {10, "BNE"},  {11, "KNQ"},  {12, "AKL"}, {13, "EAU"}, {14, "CXI"}};
+    for (const auto &[offset, code] : table)
+        EXPECT_EQ(INIUnit::FirstRunLocalCode(offset), code) << offset;
+}
+
+struct GuessCase {
+    double offset;
+    const char *code;
+};
+class FirstRunGuess : public ::testing::TestWithParam<GuessCase> {};
+
+TEST_P(FirstRunGuess, RoundsHalvesToEvenAndFallsBackToLHR) {
+    EXPECT_EQ(INIUnit::FirstRunLocalCode(GetParam().offset), GetParam().code) << GetParam().offset;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounding, FirstRunGuess,
+    ::testing::Values(GuessCase{5.5, "CGP"}, GuessCase{4.5, "DME"}, GuessCase{-3.5, "YHZ"},
+                      GuessCase{-4.5, "YHZ"}, GuessCase{0.5, "LHR"}, GuessCase{-0.5, "LHR"},
+                      GuessCase{1.5, "IST"}, GuessCase{5.75, "CGP"}, GuessCase{-9.5, "HNL"},
+                      GuessCase{12.75, "EAU"}, GuessCase{4.49, "DME"}, GuessCase{4.51, "LHE"},
+                      GuessCase{14.5, "CXI"}, GuessCase{-11.5, "LHR"}, GuessCase{-12, "LHR"},
+                      GuessCase{15, "LHR"}, GuessCase{1e300, "LHR"}, GuessCase{-1e300, "LHR"},
+                      GuessCase{NAN, "LHR"}, GuessCase{INFINITY, "LHR"}));
+
+// ---------------------------------------------------------------- the settings file on disk
+
+class SettingsFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "meridel-ini-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        root_ = tmpl;
+        folder_ = root_ + "/config/meridel/";
+        Platform::Seams seams;
+        seams.settingsFolder = [this] { return folder_; };
+        seams.showInfo = [this](const std::string &m) { messages_.push_back(m); };
+        seams.standardOffsetHours = [this] {
+            ++offsetCalls_;
+            return offset_;
+        };
+        Platform::Install(seams);
+        INIUnit::ResetForTests();
+    }
+    void TearDown() override {
+        Platform::Install(Platform::Defaults());
+        INIUnit::ResetForTests();
+        std::error_code ec;
+        fs::permissions(root_, fs::perms::owner_all, ec);
+        fs::remove_all(root_, ec);
+    }
+    std::string Path() const { return folder_ + "meridel.ini"; }
+    void WriteFile(const std::string &bytes) {
+        fs::create_directories(folder_);
+        std::ofstream(Path(), std::ios::binary) << bytes;
+    }
+    std::string ReadFile() const {
+        std::ifstream in(Path(), std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::vector<std::string> FolderEntries() const {
+        std::vector<std::string> names;
+        for (const auto &e : fs::directory_iterator(folder_))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string root_, folder_;
+    std::vector<std::string> messages_;
+    double offset_ = 0;
+    int offsetCalls_ = 0;
+};
+
+TEST_F(SettingsFile, NoFileIsAFirstRunWithDefaults) {
+    offset_ = -5;
+    INIUnit::LoadSettings();
+    EXPECT_EQ(messages_, std::vector<std::string>{kFirstRunMessage});
+    const INIUnit::INIUnitT &s = INIUnit::Settings;
+    EXPECT_EQ(s.LocalCity, "JFK");
+    EXPECT_EQ(s.City1, "LHR");
+    EXPECT_EQ(s.City2, "GMT");
+    for (int v : {s.MainTop, s.MainLeft, s.SettingsTop, s.SettingsLeft, s.HelpTop, s.HelpLeft, s.SearchTop,
+                  s.SearchLeft, s.CalcTop, s.CalcLeft})
+        EXPECT_EQ(v, 100);
+    EXPECT_EQ(s.DateFormat, "mm-dd-yyyy");
+    EXPECT_EQ(s.TimeFormat, "h:nn am/pm");
+    EXPECT_FALSE(s.UserAirportsPresent);
+    EXPECT_FALSE(s.UserAirportLines.has_value());
+    EXPECT_FALSE(fs::exists(root_ + "/config")) << "reading must create nothing";
+}
+
+class FirstRunOffset : public SettingsFile, public ::testing::WithParamInterface<GuessCase> {};
+
+TEST_P(FirstRunOffset, LocalCityFollowsThePcZone) {
+    offset_ = GetParam().offset;
+    INIUnit::LoadSettings();
+    EXPECT_EQ(INIUnit::Settings.LocalCity, GetParam().code);
+    EXPECT_EQ(messages_.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, FirstRunOffset,
+                         ::testing::Values(GuessCase{-5, "JFK"}, GuessCase{5.5, "CGP"}, GuessCase{4.5, "DME"},
+                                           GuessCase{12.75, "EAU"}, GuessCase{-12, "LHR"}));
+
+struct FirstRunFileCase {
+    const char *name;
+    std::string file;
+};
+class FirstRunFile : public SettingsFile, public ::testing::WithParamInterface<FirstRunFileCase> {};
+
+TEST_P(FirstRunFile, NoSettingsEntryMeansFirstRun) {
+    offset_ = 9;
+    WriteFile(GetParam().file);
+    INIUnit::LoadSettings();
+    EXPECT_EQ(messages_, std::vector<std::string>{kFirstRunMessage});
+    EXPECT_EQ(INIUnit::Settings.LocalCity, "TYO");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstRunFile,
+    ::testing::Values(FirstRunFileCase{"EmptyFile", ""},
+                      FirstRunFileCase{"OnlyCommentsInSettings", "[Settings]\n;LocalCity=JFK\n; MainTop=5\n"},
+                      FirstRunFileCase{"EmptySettings", "[Settings]\n\n[airports]\n=ZZZ,Test,US,-8,US\n"},
+                      FirstRunFileCase{"KeysBeforeTheHeader", "LocalCity=JFK\n[Settings]\n"},
+                      FirstRunFileCase{"OtherSectionsOnly", "[dlsrules]\na=b\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, SettingsWithOnlyCity1IsNoFirstRun) {
+    offset_ = -5;
+    WriteFile("[Settings]\r\nCity1=NRT\r\n");
+    INIUnit::LoadSettings();
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(offsetCalls_, 0) << "the zone is asked on the first run only";
+    EXPECT_EQ(INIUnit::Settings.LocalCity, "SEA");
+    EXPECT_EQ(INIUnit::Settings.City1, "NRT");
+    EXPECT_EQ(INIUnit::Settings.City2, "GMT");
+}
+
+struct ValueCase {
+    const char *name;
+    std::string body; // the Settings section's lines
+    std::int32_t INIUnit::INIUnitT::*number;
+    std::string INIUnit::INIUnitT::*text;
+    std::int32_t expectedNumber;
+    std::string expectedText;
+};
+class SettingsValue : public SettingsFile, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(SettingsValue, ReadAsTypedWithDefaults) {
+    const ValueCase &c = GetParam();
+    WriteFile("[Settings]\n" + c.body + "\nHelpTop=1\n");
+    INIUnit::LoadSettings();
+    ASSERT_TRUE(messages_.empty());
+    if (c.number)
+        EXPECT_EQ(INIUnit::Settings.*c.number, c.expectedNumber);
+    else
+        EXPECT_EQ(Show(INIUnit::Settings.*c.text), Show(c.expectedText));
+}
+
+using T = INIUnit::INIUnitT;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsValue,
+    ::testing::Values(
+        ValueCase{"NegativeWhole", "MainTop=-40", &T::MainTop, nullptr, -40, ""},
+        ValueCase{"PlusSign", "MainLeft=+7", &T::MainLeft, nullptr, 7, ""},
+        ValueCase{"LeadingZeros", "SearchLeft=007", &T::SearchLeft, nullptr, 7, ""},
+        ValueCase{"Letters", "MainTop=abc", &T::MainTop, nullptr, 100, ""},
+        ValueCase{"NotWhole", "MainTop=12.5", &T::MainTop, nullptr, 100, ""},
+        ValueCase{"Exponent", "MainTop=1e3", &T::MainTop, nullptr, 100, ""},
+        ValueCase{"Hex", "MainTop=0x10", &T::MainTop, nullptr, 100, ""},
+        ValueCase{"TrailingJunk", "MainTop=12px", &T::MainTop, nullptr, 100, ""},
+        ValueCase{"InnerBlank", "MainTop=- 4", &T::MainTop, nullptr, 100, ""},
+        ValueCase{"SignOnly", "MainTop=-", &T::MainTop, nullptr, 100, ""},
+        ValueCase{"EmptyInteger", "MainTop=", &T::MainTop, nullptr, 100, ""},
+        ValueCase{"Int32Max", "CalcTop=2147483647", &T::CalcTop, nullptr, 2147483647, ""},
+        ValueCase{"Int32Min", "CalcLeft=-2147483648", &T::CalcLeft, nullptr, -2147483647 - 1, ""},
+        ValueCase{"AboveInt32", "CalcTop=2147483648", &T::CalcTop, nullptr, 100, ""},
+        ValueCase{"BelowInt32", "CalcLeft=-2147483649", &T::CalcLeft, nullptr, 100, ""},
+        ValueCase{"ManyDigits", "HelpLeft=99999999999999999999999", &T::HelpLeft, nullptr, 100, ""},
+        ValueCase{"QuotedInteger", "SettingsTop=\"42\"", &T::SettingsTop, nullptr, 42, ""},
+        ValueCase{"BlanksAroundInteger", "  SettingsLeft  =  -3  ", &T::SettingsLeft, nullptr, -3, ""},
+        ValueCase{"KeyInOtherCase", "mAiNlEfT=12", &T::MainLeft, nullptr, 12, ""},
+        ValueCase{"FirstOfTwo", "SearchTop=1\nSearchTop=2", &T::SearchTop, nullptr, 1, ""},
+        ValueCase{"CommentedKeyIgnored", ";HelpLeft=5", &T::HelpLeft, nullptr, 100, ""},
+        ValueCase{"CodeCutToThreeCaseKept", "LocalCity=abcd", nullptr, &T::LocalCity, 0, "abc"},
+        ValueCase{"ShortCode", "City2=X", nullptr, &T::City2, 0, "X"},
+        ValueCase{"EmptyCodeIsNoDefault", "City2=", nullptr, &T::City2, 0, ""},
+        ValueCase{"QuotesGoBeforeTheCut", "City1=\"NRTX\"", nullptr, &T::City1, 0, "NRT"},
+        ValueCase{"CodeCutByBytes", "City1=\xC3\x89TE", nullptr, &T::City1, 0, "\xC3\x89T"},
+        ValueCase{"EmptyTextIsNoDefault", "DateFormat=", nullptr, &T::DateFormat, 0, ""},
+        ValueCase{"QuotedText", "DateFormat='dd-mm-yyyy'", nullptr, &T::DateFormat, 0, "dd-mm-yyyy"},
+        ValueCase{"TextKeptAsIs", "TimeFormat=hh:nn:ss \xE9t\xE9", nullptr, &T::TimeFormat, 0,
+                  "hh:nn:ss \xE9t\xE9"},
+        ValueCase{"TextWithEquals", "TimeFormat=a=b", nullptr, &T::TimeFormat, 0, "a=b"},
+        ValueCase{"MissingTextDefault", "City1=NRT", nullptr, &T::DateFormat, 0, "mm-dd-yyyy"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, UpperCaseHeaderAndKeysNameTheSameThings) {
+    WriteFile("[SETTINGS]\nLOCALCITY=nrt\nMAINTOP=5\n[AIRPORTS]\n=ZZZ,Test,US,-8,US\n");
+    INIUnit::LoadSettings();
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(INIUnit::Settings.LocalCity, "nrt");
+    EXPECT_EQ(INIUnit::Settings.MainTop, 5);
+    EXPECT_TRUE(INIUnit::Settings.UserAirportsPresent);
+}
+
+struct AirportLinesCase {
+    const char *name;
+    std::string section; // the airports section's lines, or a whole file when it starts with '['
+    std::optional<std::vector<std::string>> lines;
+};
+class UserAirportLines : public SettingsFile, public ::testing::WithParamInterface<AirportLinesCase> {};
+
+TEST_P(UserAirportLines, HandedOverAsWritten) {
+    const AirportLinesCase &c = GetParam();
+    WriteFile("[Settings]\nMainTop=1\n\n" +
+              (c.section.rfind('[', 0) == 0 ? c.section : "[airports]\n" + c.section));
+    INIUnit::LoadSettings();
+    EXPECT_EQ(INIUnit::Settings.UserAirportsPresent, c.lines.has_value());
+    EXPECT_EQ(INIUnit::Settings.UserAirportLines, c.lines);
+}
+
+using Lines = std::vector<std::string>;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserAirportLines,
+    ::testing::Values(
+        AirportLinesCase{"EqualsThenDefinition", "=ZZZ,Test,US,-8,US\n", Lines{"ZZZ,Test,US,-8,US"}},
+        AirportLinesCase{"WithoutEquals", "ZZZ,Test,US,-8,US\n", Lines{"ZZZ,Test,US,-8,US"}},
+        AirportLinesCase{"CommentGetsEquals", "; mine\n=ZZZ,Test,US,-8,US\n",
+                         Lines{"; mine=", "ZZZ,Test,US,-8,US"}},
+        AirportLinesCase{"KeyEqualsValue", "ZZZ , Test = x \n", Lines{"ZZZ , Test=x"}},
+        AirportLinesCase{"QuotesStrippedFromValue", "=\"ZZZ,'T',US,-8,US\"\nk='v'\n'w'\n",
+                         Lines{"ZZZ,'T',US,-8,US", "k=v", "w"}},
+        AirportLinesCase{"FileOrderBlankLinesDropped", "=B\n\n\n=A\n;c\n=C\n", Lines{"B", "A", ";c=", "C"}},
+        AirportLinesCase{"UpperCaseHeader", "[AIRPORTS]\n=X\n", Lines{"X"}},
+        AirportLinesCase{"OnlyComments", ";a\n;b\n", std::nullopt},
+        AirportLinesCase{"EmptySection", "", std::nullopt},
+        AirportLinesCase{"NoSection", "[dlsrules]\n=X\n", std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, FirstRunFileIsTheFifteenKeysInOrder) {
+    offset_ = -8;
+    INIUnit::LoadSettings();
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    EXPECT_EQ(Show(ReadFile()), Show(kExampleSettings));
+
+    // The user adds an airport by hand; the next run keeps it and shows no first-run message.
+    std::ofstream(Path(), std::ios::binary | std::ios::app) << kExampleAirports;
+    INIUnit::ResetForTests();
+    INIUnit::LoadSettings();
+    EXPECT_EQ(messages_, std::vector<std::string>{kFirstRunMessage});
+    EXPECT_EQ(INIUnit::Settings.UserAirportLines, Lines{"ZZZ,Test,US,-8,US"});
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    EXPECT_EQ(Show(ReadFile()), Show(kExampleSettings + kExampleAirports));
+}
+
+TEST_F(SettingsFile, SaveKeepsWhatItDoesNotOwn) {
+    WriteFile(";top comment\n"
+              "stray line\n"
+              "[dlsrules]\n"
+              "rule=1\n"
+              "\n"
+              "[SETTINGS]\n"
+              "; my window\n"
+              "maintop=5\n"
+              "City1=nrt\n"
+              "Unknown=keep me\n"
+              "DateFormat='dd-mm-yyyy'\n"
+              "\n"
+              "[airports]\n"
+              "; mine\n"
+              "ZZZ,Test,US,-8,US\n"
+              "\n"
+              "=YYY,Other,US,-5,US\n"
+              "[other]\n"
+              "x\n");
+    INIUnit::LoadSettings();
+    INIUnit::Settings.MainTop = -40;
+    INIUnit::Settings.City2 = "SYD";
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(Show(ReadFile()), Show(";top comment\r\n"
+                                     "\r\n"
+                                     "[dlsrules]\r\n"
+                                     "rule=1\r\n"
+                                     "\r\n"
+                                     "[SETTINGS]\r\n"
+                                     "; my window\r\n"
+                                     "maintop=-40\r\n"
+                                     "City1=nrt\r\n"
+                                     "Unknown=keep me\r\n"
+                                     "DateFormat=dd-mm-yyyy\r\n"
+                                     "MainLeft=100\r\n"
+                                     "LocalCity=SEA\r\n"
+                                     "City2=SYD\r\n"
+                                     "SettingsTop=100\r\n"
+                                     "SettingsLeft=100\r\n"
+                                     "HelpTop=100\r\n"
+                                     "HelpLeft=100\r\n"
+                                     "SearchTop=100\r\n"
+                                     "SearchLeft=100\r\n"
+                                     "TimeFormat=h:nn am/pm\r\n"
+                                     "CalcTop=100\r\n"
+                                     "CalcLeft=100\r\n"
+                                     "\r\n"
+                                     "[airports]\r\n"
+                                     "; mine\r\n"
+                                     "=ZZZ,Test,US,-8,US\r\n"
+                                     "=YYY,Other,US,-5,US\r\n"
+                                     "\r\n"
+                                     "[other]\r\n"
+                                     "=x\r\n"));
+}
+
+TEST_F(SettingsFile, SaveReadsTheFileAfresh) {
+    WriteFile("[Settings]\nMainTop=5\n");
+    INIUnit::LoadSettings();
+    // Edited by hand while the program ran: the new airport must not be lost.
+    WriteFile("[Settings]\nMainTop=5\n[airports]\n=ZZZ,Test,US,-8,US\n");
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    EXPECT_NE(ReadFile().find("[airports]\r\n=ZZZ,Test,US,-8,US\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsFile, SaveCreatesMissingParentsPrivately) {
+    folder_ = root_ + "/home/.config/meridel/";
+    ::chmod(root_.c_str(), 0755);
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(ReadFile().substr(0, 12), "[Settings]\r\n");
+    for (const char *sub : {"/home", "/home/.config", "/home/.config/meridel"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((root_ + sub).c_str(), &st), 0) << sub;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << sub;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(root_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u) << "an existing folder keeps its mode";
+}
+
+TEST_F(SettingsFile, SaveReplacesTheOldFileLeavingNoTemporary) {
+    WriteFile("[Settings]\nMainTop=5\n");
+    ::chmod(Path().c_str(), 0640);
+    INIUnit::LoadSettings();
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"meridel.ini"});
+    struct stat st {};
+    ASSERT_EQ(::stat(Path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << "the user's permissions survive the rewrite";
+}
+
+TEST_F(SettingsFile, SaveThroughALinkKeepsTheLink) {
+    fs::create_directories(folder_);
+    const std::string target = root_ + "/dotfiles-meridel.ini";
+    std::ofstream(target, std::ios::binary) << "[airports]\n=ZZZ,Test,US,-8,US\n";
+    fs::create_symlink(target, Path());
+    INIUnit::LoadSettings();
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    EXPECT_TRUE(fs::is_symlink(Path()));
+    std::ifstream in(target, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string head = "[airports]\r\n=ZZZ,Test,US,-8,US\r\n\r\n[Settings]\r\nMainTop=100\r\n";
+    EXPECT_EQ(Show(written.substr(0, head.size())), Show(head));
+}
+
+// Failures are told, SaveSettings says false, and the old file is left as it was.
+// Every case here fails for root too (tests run as root in CI).
+TEST_F(SettingsFile, FolderUnderARegularFileIsReported) {
+    std::ofstream(root_ + "/plainfile") << "x";
+    folder_ = root_ + "/plainfile/meridel/";
+    EXPECT_FALSE(INIUnit::SaveSettings());
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[0], "Unable to creatdir \r" + folder_);
+    EXPECT_NE(messages_[1].find(folder_ + "meridel.ini"), std::string::npos) << messages_[1];
+    EXPECT_NE(messages_[1].find(std::strerror(ENOTDIR)), std::string::npos) << messages_[1];
+}
+
+TEST_F(SettingsFile, SettingsPathTakenByAFolderIsReported) {
+    fs::create_directories(Path() + "/inside");
+    INIUnit::LoadSettings(); // unreadable: as if missing
+    EXPECT_EQ(messages_, std::vector<std::string>{kFirstRunMessage});
+    messages_.clear();
+    EXPECT_FALSE(INIUnit::SaveSettings());
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find(Path()), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find(std::strerror(EISDIR)), std::string::npos) << messages_[0];
+    EXPECT_TRUE(fs::is_directory(Path() + "/inside"));
+}
+
+// A write that fails half-way (a full disk; here the file-size limit, which binds root too)
+// must leave the old file whole and no temporary behind.
+TEST_F(SettingsFile, WriteFailingHalfWayKeepsTheOldFile) {
+    const std::string old = "[Settings]\nMainTop=5\n[airports]\n=ZZZ,Test,US,-8,US\n";
+    WriteFile(old);
+    INIUnit::LoadSettings();
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved_ok = INIUnit::SaveSettings();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved_ok);
+    EXPECT_EQ(ReadFile(), old);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"meridel.ini"});
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find(Path()), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find(std::strerror(EFBIG)), std::string::npos) << messages_[0];
+}
+
+// ---------------------------------------------------------------- the PC's standard offset
+
+class TzGuard {
+  public:
+    explicit TzGuard(const char *tz) {
+        if (const char *old = std::getenv("TZ"))
+            old_ = old;
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+    }
+    ~TzGuard() {
+        if (old_)
+            ::setenv("TZ", old_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+  private:
+    std::optional<std::string> old_;
+};
+
+struct ZoneCase {
+    const char *name;
+    const char *tz;
+    double hours;
+};
+class LocalGMTOffsetZone : public ::testing::TestWithParam<ZoneCase> {};
+
+TEST_P(LocalGMTOffsetZone, StandardOffsetWhateverTheDate) {
+    Platform::Install(Platform::Defaults());
+    TzGuard tz(GetParam().tz);
+    EXPECT_DOUBLE_EQ(INIUnit::LocalGMTOffset(), GetParam().hours);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, LocalGMTOffsetZone,
+                         ::testing::Values(ZoneCase{"NewYork", "America/New_York", -5},
+                                           ZoneCase{"Kolkata", "Asia/Kolkata", 5.5},
+                                           ZoneCase{"Kathmandu", "Asia/Kathmandu", 5.75},
+                                           ZoneCase{"Sydney", "Australia/Sydney", 10},
+                                           ZoneCase{"London", "Europe/London", 0},
+                                           ZoneCase{"StJohns", "America/St_Johns", -3.5},
+                                           // Summer time all year round: in effect today, whatever today is.
+                                           ZoneCase{"AlwaysSummerEast", "XST-5:30XDT,0/0,J365/25", 5.5},
+                                           ZoneCase{"AlwaysSummerWest", "XST5XDT,0/0,J365/25", -5}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LocalGMTOffset, SummerTimeInEffectNowIsLeftOut) {
+    Platform::Install(Platform::Defaults());
+    TzGuard tz("XST-5:30XDT,0/0,J365/25");
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    ASSERT_EQ(tm.tm_isdst, 1) << "the zone should be in summer time now";
+    ASSERT_EQ(tm.tm_gmtoff, 6 * 3600 + 30 * 60);
+    EXPECT_DOUBLE_EQ(INIUnit::LocalGMTOffset(), 5.5);
+}
+
+} // namespace
