@@ -1,1 +1,290 @@
 #include "clock/Clock.h"
+
+#include "airports/AirportData.h"
+#include "dls/DLSRules.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+
+namespace Clock {
+namespace {
+
+using namespace std::chrono;
+
+constexpr sys_days kEpoch{year{1899} / December / 30};
+constexpr long long kMsPerDayInt = 86400000;
+constexpr long long kFirstDay = (sys_days{year{1} / January / 1} - kEpoch).count();
+constexpr long long kLastDay = (sys_days{year{9999} / December / 31} - kEpoch).count();
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Whether text at pos starts with code (upper case), letters compared without regard to case.
+bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view code) {
+    if (text.size() - pos < code.size())
+        return false;
+    for (std::size_t k = 0; k < code.size(); ++k)
+        if (Upper(text[pos + k]) != code[k])
+            return false;
+    return true;
+}
+
+std::string Number(int value, std::size_t width) {
+    std::string digits = std::to_string(value);
+    if (digits.size() < width)
+        digits.insert(0, width - digits.size(), '0');
+    return digits;
+}
+
+struct Literal {
+    std::string_view text; // without its quotes
+    std::size_t next;      // position after the closing quote
+};
+// The quoted text that opens at pos; an unclosed quote runs to the end of the format.
+Literal Quoted(std::string_view format, std::size_t pos) {
+    const std::size_t close = format.find(format[pos], pos + 1);
+    if (close == std::string_view::npos)
+        return {format.substr(pos + 1), format.size()};
+    return {format.substr(pos + 1, close - pos - 1), close + 1};
+}
+
+// h is on the 12-hour clock when am/pm, a/p or ampm appears anywhere outside quotes.
+bool UsesTwelveHourClock(std::string_view format) {
+    for (std::size_t i = 0; i < format.size();) {
+        const char c = format[i];
+        if (c == '\'' || c == '"') {
+            i = Quoted(format, i).next;
+            continue;
+        }
+        if (StartsWithNoCase(format, i, "AM/PM") || StartsWithNoCase(format, i, "A/P") ||
+            StartsWithNoCase(format, i, "AMPM"))
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+// Length of the run of the same letter (either case) starting at pos.
+std::size_t RunLength(std::string_view format, std::size_t pos) {
+    const char letter = Upper(format[pos]);
+    std::size_t end = pos + 1;
+    while (end < format.size() && Upper(format[end]) == letter)
+        ++end;
+    return end - pos;
+}
+
+double RoundHalfToEven(double x) {
+    const double lower = std::floor(x);
+    const double diff = x - lower;
+    if (diff > 0.5)
+        return lower + 1;
+    if (diff < 0.5)
+        return lower;
+    return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+}
+
+} // namespace
+
+sys_days CalendarDay(int y, int m, int d) {
+    const year_month ym = year_month{year{y}, January} + months{m - 1};
+    return sys_days{ym / 1} + days{d - 1};
+}
+
+double EncodeDate(sys_days date) { return static_cast<double>((date - kEpoch).count()); }
+
+double EncodeDate(int y, int m, int d) { return EncodeDate(CalendarDay(y, m, d)); }
+
+double EncodeTime(int hour, int minute, int second, int millisecond) {
+    const long long ms = hour * 3600000LL + minute * 60000LL + second * 1000LL + millisecond;
+    return static_cast<double>(ms) / kMsPerDay;
+}
+
+double EncodeDateTime(int y, int m, int d, int hour, int minute, int second, int millisecond) {
+    // Date and time are added as they stand (no special case before 1899), so spans can be
+    // added to and taken from any date-time and EncodeDate + EncodeTime gives the same double.
+    return EncodeDate(y, m, d) + EncodeTime(hour, minute, second, millisecond);
+}
+
+DateTimeParts DecodeDateTime(double dateTime) {
+    constexpr long long kMinMs = kFirstDay * kMsPerDayInt;
+    constexpr long long kMaxMs = kLastDay * kMsPerDayInt + kMsPerDayInt - 1;
+    if (std::isnan(dateTime))
+        dateTime = 0;
+    // Clamp before multiplying so the millisecond count always fits; clamp again after rounding.
+    dateTime = std::clamp(dateTime, static_cast<double>(kFirstDay - 1), static_cast<double>(kLastDay + 2));
+    const long long ms = std::clamp(std::llround(dateTime * kMsPerDay), kMinMs, kMaxMs);
+
+    long long dayCount = ms / kMsPerDayInt;
+    long long msOfDay = ms % kMsPerDayInt;
+    if (msOfDay < 0) {
+        msOfDay += kMsPerDayInt;
+        --dayCount;
+    }
+    const sys_days date = kEpoch + days{dayCount};
+    const year_month_day ymd{date};
+
+    DateTimeParts p;
+    p.year = static_cast<int>(ymd.year());
+    p.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    p.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    p.hour = static_cast<int>(msOfDay / 3600000);
+    p.minute = static_cast<int>(msOfDay / 60000 % 60);
+    p.second = static_cast<int>(msOfDay / 1000 % 60);
+    p.millisecond = static_cast<int>(msOfDay % 1000);
+    p.weekday = static_cast<int>(weekday{date}.iso_encoding()) - 1;
+    return p;
+}
+
+// Written by hand: no library follows these Delphi-style codes.
+// Unlike Delphi, m and mm are always the month, even right after h: minutes are n and nn.
+std::string FormatDateTime(std::string_view format, double dateTime, const FormatSettings& settings) {
+    const DateTimeParts t = DecodeDateTime(dateTime);
+    const bool twelveHour = UsesTwelveHourClock(format);
+    const bool afternoon = t.hour >= 12;
+    std::string out;
+    out.reserve(format.size() + 8);
+
+    for (std::size_t i = 0; i < format.size();) {
+        const char c = format[i];
+        const char u = Upper(c);
+        if (c == '\'' || c == '"') {
+            const Literal literal = Quoted(format, i);
+            out.append(literal.text);
+            i = literal.next;
+            continue;
+        }
+        const std::size_t run = (u >= 'A' && u <= 'Z') ? RunLength(format, i) : 1;
+        switch (u) {
+        case 'Y':
+            out += run <= 2 ? Number(t.year % 100, 2) : Number(t.year, 4);
+            i += run;
+            break;
+        case 'M':
+            if (run <= 2)
+                out += Number(t.month, run);
+            else
+                out += (run == 3 ? settings.shortMonthNames : settings.longMonthNames)[t.month - 1];
+            i += run;
+            break;
+        case 'D':
+            if (run <= 2)
+                out += Number(t.day, run);
+            else
+                out += (run == 3 ? settings.shortDayNames : settings.longDayNames)[(t.weekday + 1) % 7];
+            i += run;
+            break;
+        case 'H': {
+            int hour = t.hour;
+            if (twelveHour) {
+                hour %= 12;
+                if (hour == 0)
+                    hour = 12;
+            }
+            out += Number(hour, run >= 2 ? 2 : 1);
+            i += run;
+            break;
+        }
+        case 'N':
+            out += Number(t.minute, run >= 2 ? 2 : 1);
+            i += run;
+            break;
+        case 'S':
+            out += Number(t.second, run >= 2 ? 2 : 1);
+            i += run;
+            break;
+        case 'Z':
+            out += Number(t.millisecond, run >= 3 ? 3 : 1);
+            i += run;
+            break;
+        case 'A':
+            if (StartsWithNoCase(format, i, "AM/PM")) {
+                const std::string text = afternoon ? "pm" : "am";
+                out += IsUpper(c) ? AirportData::AsciiUpper(text) : text;
+                i += 5;
+            } else if (StartsWithNoCase(format, i, "A/P")) {
+                const char letter = afternoon ? 'p' : 'a';
+                out += IsUpper(c) ? Upper(letter) : letter;
+                i += 3;
+            } else if (StartsWithNoCase(format, i, "AMPM")) {
+                out += afternoon ? settings.pmDesignator : settings.amDesignator;
+                i += 4;
+            } else {
+                out += c; // begins no code: copied
+                ++i;
+            }
+            break;
+        case ':':
+            out += settings.timeSeparator;
+            ++i;
+            break;
+        case '/':
+            out += settings.dateSeparator;
+            ++i;
+            break;
+        default:
+            out += c;
+            ++i;
+            break;
+        }
+    }
+    return out;
+}
+
+double OffsetToSpan(double offsetHours) {
+    if (!std::isfinite(offsetHours))
+        return 0;
+    const double a = std::fabs(offsetHours);
+    const double hours = std::trunc(a);
+    const double minutes = RoundHalfToEven((a - hours) * 60.0);
+    // Plain arithmetic: 60 minutes carry into the hour, and 24 hours or more make a span of a day
+    // or more, so no offset a user writes can make a refresh fail.
+    const double span = (hours * 3600000.0 + minutes * 60000.0) / kMsPerDay;
+    return offsetHours < 0 ? -span : span;
+}
+
+bool SavingInEffect(double saving) {
+    const DateTimeParts p = DecodeDateTime(std::fabs(saving));
+    return p.hour != 0 || p.minute != 0;
+}
+
+std::array<ClockRow, 3> ComputeClocks(double moment, double localOffsetSpan, const ClockAirport& local,
+                                      const ClockAirport& city1, const ClockAirport& city2,
+                                      std::string_view dateFormat, std::string_view timeFormat,
+                                      const FormatSettings& settings) {
+    std::array<ClockRow, 3> rows;
+    const ClockAirport* airports[3] = {&local, &city1, &city2};
+    double saving[3];
+    // One and the same moment for all three: each city's saving follows the PC's calendar.
+    for (int k = 0; k < 3; ++k) {
+        saving[k] = DLSRules::GetDLSOffsetForRule(airports[k]->dlsRule, rows[k].hint, moment);
+        rows[k].bold = SavingInEffect(saving[k]);
+    }
+    const double utc = moment - localOffsetSpan - saving[0];
+    const double shown[3] = {moment, OffsetToSpan(city1.gmtOffsetHours) + utc + saving[1],
+                             OffsetToSpan(city2.gmtOffsetHours) + utc + saving[2]};
+    for (int k = 0; k < 3; ++k) {
+        rows[k].date = FormatDateTime(dateFormat, shown[k], settings);
+        rows[k].time = AirportData::AsciiUpper(FormatDateTime(timeFormat, shown[k], settings));
+    }
+    return rows;
+}
+
+double ShiftBaseFrom(double now) {
+    const DateTimeParts p = DecodeDateTime(now);
+    const int hour = p.minute >= 30 ? p.hour + 1 : p.hour;
+    // Hour 24 carries into the next day (and month and year) through the date, so the base equals
+    // the date-time encoded from its own calendar values.
+    return EncodeDate(p.year, p.month, p.day + hour / 24) + EncodeTime(hour % 24, 0, 1, 0);
+}
+
+std::string ShiftLabel(int position) {
+    const long long magnitude = std::llabs(static_cast<long long>(position));
+    return std::string(position < 0 ? "-" : "+") + std::to_string(magnitude / 24) + "D" +
+           std::to_string(magnitude % 24) + "H";
+}
+
+double ShiftedMoment(double base, int position) { return base + position / 24.0; }
+
+} // namespace Clock

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,7 +20,10 @@ struct DateTimeParts {
     int weekday = 5; // 0 = Monday ... 6 = Sunday
 };
 
-// Calendar values to a day count; the time part is exactly ms / 86400000.
+// Calendar values to a day count; the time part is exactly ms / 86400000. Months and days out
+// of range roll over into the neighbouring months and years.
+std::chrono::sys_days CalendarDay(int year, int month, int day);
+double EncodeDate(std::chrono::sys_days date);
 double EncodeDate(int year, int month, int day);
 double EncodeTime(int hour, int minute, int second, int millisecond);
 double EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond);
@@ -33,10 +37,20 @@ struct FormatSettings {
     std::string dateSeparator = "/";
     std::string amDesignator = "AM";
     std::string pmDesignator = "PM";
+    // For mmm/mmmm and ddd/dddd; January and Sunday first.
+    std::array<std::string, 12> shortMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::array<std::string, 12> longMonthNames{"January", "February", "March",     "April",
+                                               "May",     "June",     "July",      "August",
+                                               "September", "October", "November", "December"};
+    std::array<std::string, 7> shortDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    std::array<std::string, 7> longDayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                            "Thursday", "Friday", "Saturday"};
 };
 
 // Formats a date-time with the program's format codes (dd mm yyyy h nn am/pm : - and the
-// common d m yy hh n s ss a/p ampm / and quoted literals), in either letter case. Never fails:
+// common d m yy hh n s ss a/p ampm / and quoted literals; also y yyy, z zzz for milliseconds,
+// mmm mmmm ddd dddd for names), in either letter case. m and mm are always the month. Never fails:
 // anything it cannot read is copied as it stands.
 std::string FormatDateTime(std::string_view format, double dateTime, const FormatSettings& settings = {});
 

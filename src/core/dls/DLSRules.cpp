@@ -1,1 +1,197 @@
 #include "dls/DLSRules.h"
+
+#include "airports/AirportData.h"
+#include "clock/Clock.h"
+#include "platform.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace DLSRules {
+
+DLSRuleTableT DLSRuleTable;
+
+namespace {
+
+using namespace std::chrono;
+
+// One built-in rule as tabled: month, kind, day or weekday, fromDay, change time (h, m, s) and
+// saving (h, m) for the begin and for the end.
+struct RawChange {
+    int month, kind, dayOrWeekday, fromDay, hour, minute, second, savingHours, savingMinutes;
+};
+struct RawRule {
+    const char* name;
+    RawChange start, end;
+};
+
+constexpr RawRule kBuiltInRules[] = {
+    {"Azer", {3, 2, 6, 0, 4, 0, 0, 1, 0}, {10, 2, 6, 0, 5, 0, 0, 0, 0}},
+    {"Brazil", {10, 1, 6, 15, 0, 0, 0, 1, 0}, {2, 1, 6, 15, 0, 0, 0, 0, 0}},
+    {"Canada", {3, 1, 6, 8, 2, 0, 0, 1, 0}, {11, 1, 6, 1, 2, 0, 0, 0, 0}},
+    {"Chile", {10, 1, 6, 8, 0, 0, 0, 1, 0}, {3, 1, 6, 8, 0, 0, 0, 0, 0}},
+    {"Cuba", {3, 1, 6, 8, 0, 0, 0, 1, 0}, {10, 2, 6, 0, 0, 0, 0, 0, 0}},
+    {"Egypt", {4, 2, 4, 0, 0, 0, 0, 1, 0}, {9, 2, 3, 0, 0, 0, 0, 0, 0}},
+    {"EU", {3, 2, 6, 0, 1, 0, 0, 1, 0}, {10, 2, 6, 0, 1, 0, 0, 0, 0}},
+    {"EUAsia", {3, 2, 6, 0, 1, 0, 0, 1, 0}, {10, 2, 6, 0, 1, 0, 0, 0, 0}},
+    {"Falk", {9, 1, 6, 1, 2, 0, 0, 1, 0}, {4, 1, 6, 15, 2, 0, 0, 0, 0}},
+    {"Fiji", {11, 2, 6, 0, 2, 0, 0, 1, 0}, {4, 2, 6, 0, 3, 0, 0, 0, 0}},
+    {"Jordan", {3, 2, 3, 0, 23, 59, 59, 1, 0}, {10, 2, 4, 0, 0, 0, 0, 0, 0}},
+    {"Lebanon", {3, 2, 6, 0, 0, 0, 0, 1, 0}, {10, 2, 6, 0, 0, 0, 0, 0, 0}},
+    {"Mexico", {4, 1, 6, 1, 2, 0, 0, 1, 0}, {11, 2, 6, 0, 2, 0, 0, 0, 0}},
+    {"Namibia", {9, 1, 6, 1, 2, 0, 0, 1, 0}, {4, 1, 6, 1, 2, 0, 0, 0, 0}},
+    {"NewZealand", {9, 2, 6, 0, 2, 0, 0, 1, 0}, {4, 1, 6, 1, 2, 0, 0, 0, 0}},
+    {"OZ-AN", {10, 1, 6, 1, 2, 0, 0, 1, 0}, {4, 1, 6, 1, 2, 0, 0, 0, 0}},
+    {"OZ-AS", {10, 1, 6, 1, 2, 0, 0, 1, 0}, {4, 1, 6, 1, 2, 0, 0, 0, 0}},
+    {"OZ-AT", {10, 1, 6, 1, 2, 0, 0, 1, 0}, {4, 1, 6, 1, 2, 0, 0, 0, 0}},
+    {"OZ-AV", {10, 1, 6, 1, 2, 0, 0, 1, 0}, {4, 1, 6, 1, 2, 0, 0, 0, 0}},
+    {"OZ-LH", {10, 1, 6, 1, 2, 0, 0, 0, 30}, {4, 1, 6, 1, 2, 0, 0, 0, 0}},
+    {"Pakistan", {4, 0, 15, 0, 0, 0, 0, 1, 0}, {11, 0, 1, 0, 0, 0, 0, 1, 0}},
+    {"Paraguay", {10, 1, 6, 8, 0, 0, 0, 1, 0}, {4, 1, 6, 8, 0, 0, 0, 0, 0}},
+    {"Russia", {3, 2, 6, 0, 2, 0, 0, 0, 0}, {10, 2, 6, 0, 2, 0, 0, 0, 0}},
+    {"RussiaAsia", {3, 2, 6, 0, 2, 0, 0, 1, 0}, {10, 2, 6, 0, 2, 0, 0, 0, 0}},
+    {"Tunisia", {3, 2, 6, 0, 2, 0, 0, 0, 0}, {10, 2, 6, 0, 2, 0, 0, 0, 0}},
+    {"Uruguay", {10, 1, 6, 1, 2, 0, 0, 1, 0}, {3, 1, 6, 8, 2, 0, 0, 0, 0}},
+    {"US", {3, 1, 6, 8, 2, 0, 0, 1, 0}, {11, 1, 6, 1, 2, 0, 0, 0, 0}},
+};
+
+DLSChange MakeChange(const RawChange& r) {
+    DLSChange c;
+    c.month = r.month;
+    c.kind = r.kind;
+    c.dayOrWeekday = r.dayOrWeekday;
+    c.fromDay = r.fromDay;
+    c.changeTime = Clock::EncodeTime(r.hour, r.minute, r.second, 0);
+    c.saving = Clock::EncodeTime(r.savingHours, r.savingMinutes, 0, 0);
+    return c;
+}
+
+// 0 = Monday ... 6 = Sunday to the library's weekday; other numbers are taken modulo 7 so a
+// stray value can never make a search run forever.
+weekday ToWeekday(std::int32_t w) {
+    const int monday0 = ((w % 7) + 7) % 7;
+    return weekday{static_cast<unsigned>(monday0 + 1)}; // 7 is Sunday
+}
+
+bool SameNameNoCase(std::string_view a, std::string_view upperB) {
+    if (a.size() != upperB.size())
+        return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const char c = (a[k] >= 'a' && a[k] <= 'z') ? static_cast<char>(a[k] - 'a' + 'A') : a[k];
+        if (c != upperB[k])
+            return false;
+    }
+    return true;
+}
+
+// The instant of a change in year y; false for a kind the engine does not know.
+bool ChangeInstant(const DLSChange& c, std::uint16_t y, double& instant) {
+    const auto hour = static_cast<std::uint16_t>(Clock::DecodeDateTime(c.changeTime).hour);
+    const auto month = static_cast<std::uint16_t>(c.month);
+    switch (c.kind) {
+    case 0:
+        instant = FixedDateAt(y, month, static_cast<std::uint16_t>(c.dayOrWeekday), hour);
+        return true;
+    case 1:
+        instant = WeekdayOnOrAfter(y, month, static_cast<std::uint16_t>(c.fromDay), c.dayOrWeekday, hour);
+        return true;
+    case 2:
+        instant = LastWeekdayOf(y, month, c.dayOrWeekday, hour);
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string DateText(double instant) {
+    const Clock::DateTimeParts p = Clock::DecodeDateTime(instant);
+    return std::to_string(p.month) + "-" + std::to_string(p.day) + "-" + std::to_string(p.year);
+}
+
+} // namespace
+
+void BuildDLSRuleTable() {
+    std::int32_t filled = 0;
+    for (const RawRule& raw : kBuiltInRules) {
+        DLSRuleRec& rec = DLSRuleTable.rules[static_cast<std::size_t>(filled)];
+        rec.ruleName = raw.name;
+        rec.startChange = MakeChange(raw.start);
+        rec.endChange = MakeChange(raw.end);
+        ++filled;
+    }
+    DLSRuleTable.count = filled;
+    DLSRuleTable.built = true;
+}
+
+double FixedDateAt(std::uint16_t y, std::uint16_t m, std::uint16_t d, std::uint16_t hour) {
+    return Clock::EncodeDate(y, m, d) + Clock::EncodeTime(hour, 0, 0, 0);
+}
+
+double WeekdayOnOrAfter(std::uint16_t y, std::uint16_t m, std::uint16_t fromDay, std::int32_t wd,
+                        std::uint16_t hour) {
+    const sys_days from = Clock::CalendarDay(y, m, fromDay);
+    const sys_days date = from + (ToWeekday(wd) - weekday{from}); // 0 to 6 days on
+    return Clock::EncodeDate(date) + Clock::EncodeTime(hour, 0, 0, 0);
+}
+
+double LastWeekdayOf(std::uint16_t y, std::uint16_t m, std::int32_t wd, std::uint16_t hour) {
+    const year_month_day first{Clock::CalendarDay(y, m, 1)};
+    const sys_days last{year_month_day_last{first.year(), month_day_last{first.month()}}};
+    const sys_days date = last - (weekday{last} - ToWeekday(wd)); // 0 to 6 days back
+    // The last millisecond of the hour: hour 1 gives 1:59:59.999.
+    return Clock::EncodeDate(date) + Clock::EncodeTime(hour, 59, 59, 999);
+}
+
+double GetDLSOffsetForRule(std::string_view rule, std::string& hint, double moment) {
+    if (!DLSRuleTable.built)
+        MeridelFrmUnit::CheckOrAbort(false, "DLSRuleTable not defined");
+    hint.clear();
+
+    const std::string RULE = AirportData::AsciiUpper(rule);
+    if (RULE == "N" || RULE == "U")
+        return 0;
+
+    // An unbuilt table is searched as an empty one.
+    const auto room = static_cast<std::int32_t>(DLSRuleTable.rules.size());
+    const std::int32_t count = DLSRuleTable.built ? std::min(DLSRuleTable.count, room) : 0;
+    const DLSRuleRec* found = nullptr;
+    for (std::int32_t pos = 1; pos <= count; ++pos) {
+        const DLSRuleRec& rec = DLSRuleTable.rules[static_cast<std::size_t>(pos - 1)];
+        if (SameNameNoCase(rec.ruleName, RULE)) {
+            found = &rec;
+            break;
+        }
+    }
+    if (!found) {
+        MeridelFrmUnit::CheckOrAbort(false, "DLS Rule " + RULE + " not found");
+        return 0;
+    }
+
+    const auto y = static_cast<std::uint16_t>(Clock::DecodeDateTime(moment).year);
+    double begins = 0, ends = 0;
+    const bool beginKnown = ChangeInstant(found->startChange, y, begins);
+    if (!beginKnown)
+        MeridelFrmUnit::CheckOrAbort(false, "DLS rule format unrecognized");
+    const bool endKnown = ChangeInstant(found->endChange, y, ends);
+    if (!endKnown)
+        MeridelFrmUnit::CheckOrAbort(false, "DLS rule format unrecognized");
+    // Without both instants there is no period to speak of: no saving and no hint.
+    if (!beginKnown || !endKnown)
+        return 0;
+
+    hint = "Daylight Savings begins on " + DateText(begins) + ". " + "Ends on " + DateText(ends) + ". ";
+
+    // A period that begins later in the year than it ends spans the new year (southern rules);
+    // equal instants count as such, so the saving then holds all year.
+    const bool inEffect =
+        begins < ends ? (begins <= moment && moment < ends) : (moment < ends || moment >= begins);
+    return inEffect ? found->startChange.saving : 0;
+}
+
+double GetDLSOffset(std::int32_t airportIndex, std::string& hint, double moment) {
+    return GetDLSOffsetForRule(AirportData::AirportDLSRule(airportIndex), hint, moment);
+}
+
+void ResetForTests() { DLSRuleTable = DLSRuleTableT{}; }
+
+} // namespace DLSRules
