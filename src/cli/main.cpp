@@ -15,9 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <pwd.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -28,11 +26,7 @@ constexpr int kExitUsage = 2;
 // The desktop program is named meridel; its settings folder is named after it, and this
 // program must read that file, not one of its own.
 std::string DesktopSettingsFolder() {
-    std::string home;
-    if (const char *h = std::getenv("HOME"); h && *h)
-        home = h;
-    else if (const passwd *pw = getpwuid(getuid()); pw && pw->pw_dir)
-        home = pw->pw_dir;
+    const std::string home = Platform::HomeFolder();
     const std::string self = Platform::ProgramPath();
     const auto slash = self.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : self.substr(0, slash + 1);

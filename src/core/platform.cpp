@@ -39,14 +39,6 @@ double SystemStandardOffsetHours() {
     return -static_cast<double>(timezone) / 3600.0; // glibc: seconds west of UTC, standard time
 }
 
-std::string HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir)
-        return pw->pw_dir;
-    return {};
-}
-
 int LocaleCompareNoCase(const std::string& a, const std::string& b) {
     static const std::locale loc = [] {
         try {
@@ -121,6 +113,14 @@ std::string XdgSettingsFolder(const char* xdgConfigHome, const char* home, const
     if (base.back() != '/')
         base += '/';
     return base + programName + '/';
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir)
+        return pw->pw_dir;
+    return {};
 }
 
 std::string ProgramPath() {

@@ -37,6 +37,8 @@ int CompareNoCase(const std::string& a, const std::string& b);
 // The settings folder by the XDG rules: $XDG_CONFIG_HOME/<program>/ (when absolute), else
 // $HOME/.config/<program>/, else the program file's own folder. Pure, for tests.
 std::string XdgSettingsFolder(const char* xdgConfigHome, const char* home, const std::string& programPath);
+// $HOME, else the account's home folder ("" when there is none).
+std::string HomeFolder();
 // Full path of the running program file ("" when unknown).
 std::string ProgramPath();
 
