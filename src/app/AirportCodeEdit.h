@@ -12,6 +12,9 @@ namespace MeridelFrmUnit {
 // character typed), keypad digits not as digits, US-layout punctuation as 186..192, 219..223;
 // 0 for a key without one.
 int VirtualKey(const QKeyEvent* event);
+// The code of a key by its place on a US keyboard, from an X11/Wayland keycode; used when the
+// layout types no ASCII for the key. 0 outside the main block.
+int VirtualKeyFromKeycode(quint32 keycode);
 
 class AirportCodeEdit : public QLineEdit {
     Q_OBJECT
@@ -24,7 +27,13 @@ signals:
 
 protected:
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // As in a native edit field, the selection shows only while the field has the focus.
+    void ShowSelection(bool shown);
 };
 
 } // namespace MeridelFrmUnit

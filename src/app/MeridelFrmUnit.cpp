@@ -1,1 +1,785 @@
 #include "app/MeridelFrmUnit.h"
+
+#include "airports/AirportData.h"
+#include "app/AirportCodeEdit.h"
+#include "dls/DLSRules.h"
+#include "settings/INIUnit.h"
+#include "windows/HelpFrmUnit.h"
+#include "windows/SearchFrmUnit.h"
+#include "windows/SettingsFrmUnit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSlider>
+#include <QStringDecoder>
+#include <QSvgRenderer>
+#include <QTimer>
+#include <QToolTip>
+#include <QWindow>
+
+static void InitMeridelResources() { Q_INIT_RESOURCE(meridel); }
+
+namespace MeridelFrmUnit {
+
+TMeridelFrm* MeridelFrm = nullptr;
+std::string LocalCode;
+int LocalIndex = 0;
+double LocalOffset = 0;
+int City1Index = 0, City2Index = 0;
+std::string City1Typed, City2Typed;
+bool ShiftMode = false;
+double ShiftBase = 0;
+int GrabX = 0, GrabY = 0;
+Clock::FormatSettings ClockFormat;
+
+namespace {
+
+const QColor kFieldColour(107, 147, 204); // 13407083 as the window system stores it
+constexpr int kButtonSide = 34;
+const char* const kHintProperty = "meridelHint";
+
+// A button that is all picture: the SVG fills it, at whatever size the focus cue gives it.
+class PictureButton : public QAbstractButton {
+public:
+    PictureButton(const QString& picture, QWidget* parent) : QAbstractButton(parent), renderer_(picture, this) {
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    // Enter presses the focused button, as on a native button row.
+    void keyPressEvent(QKeyEvent* e) override {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(e);
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer_.render(&p, QRectF(rect()));
+        if (isDown())
+            p.fillRect(rect(), QColor(0, 0, 0, 70));
+        else if (underMouse())
+            p.fillRect(rect(), QColor(255, 255, 255, 28));
+    }
+
+private:
+    QSvgRenderer renderer_;
+};
+
+// One of the two background pictures, drawn at the screen's pixel density; the grey one is
+// the coloured picture drained of colour.
+class BackgroundImage : public QWidget {
+public:
+    BackgroundImage(bool grey, QWidget* parent) : QWidget(parent), grey_(grey) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const qreal dpr = devicePixelRatioF();
+        if (image_.isNull() || image_.devicePixelRatio() != dpr)
+            image_ = Render(dpr);
+        QPainter p(this);
+        p.fillRect(rect(), grey_ ? QColor(128, 128, 128) : QColor(201, 225, 246));
+        p.drawImage(QPointF(0, 0), image_);
+    }
+
+private:
+    QImage Render(qreal dpr) const {
+        QSvgRenderer renderer(QStringLiteral(":/pictures/background.svg"));
+        QImage img(QSize(400, 300) * dpr, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        {
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            renderer.render(&p);
+        }
+        if (grey_)
+            img = img.convertToFormat(QImage::Format_Grayscale8);
+        img.setDevicePixelRatio(dpr);
+        return img;
+    }
+
+    bool grey_;
+    QImage image_;
+};
+
+QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(x, y, w, h);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    QFont f(QStringLiteral("Georgia"));
+    f.setPixelSize(17);
+    f.setStyleStrategy(QFont::PreferDefault);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    l->setPalette(pal);
+    return l;
+}
+
+AirportCodeEdit* MakeCodeField(QWidget* parent, const char* name, int x, int y) {
+    auto* e = new AirportCodeEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setGeometry(x, y, 60, 25);
+    e->setFrame(false);
+    e->setText(QStringLiteral("SEA"));
+    e->setToolTip(QStringLiteral("Airport Code(f1/help)"));
+    QFont f(QStringLiteral("Georgia"));
+    f.setPixelSize(17);
+    e->setFont(f);
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Base, kFieldColour);
+    pal.setColor(QPalette::Text, Qt::black);
+    e->setPalette(pal);
+    return e;
+}
+
+// A hint shown only while in effect; the text itself stays on the label as a property.
+void SetHint(QLabel* label, const QString& hint, bool shown) {
+    label->setProperty(kHintProperty, hint);
+    label->setToolTip(shown ? hint : QString());
+    if (!shown && QToolTip::isVisible() && label->underMouse())
+        QToolTip::hideText();
+}
+
+void MarkTime(QLabel* label, const Clock::ClockRow& row) {
+    QFont f = label->font();
+    if (f.bold() != row.bold) {
+        f.setBold(row.bold);
+        label->setFont(f);
+    }
+    if (row.bold)
+        SetHint(label, ToQString(row.hint), true);
+    else
+        SetHint(label, label->property(kHintProperty).toString(), false);
+}
+
+Clock::ClockAirport ClockAirportAt(int index) {
+    return {AirportData::AirportGMTOffset(index), AirportData::AirportDLSRule(index)};
+}
+
+void ShowAirport(QLineEdit* field, QLabel* label, int index) {
+    field->setText(ToQString(AirportData::AirportCode(index)));
+    label->setText(ToQString(AirportData::ShortCityName(index)));
+    label->setToolTip(ToQString(AirportData::AirportHint(index)));
+}
+
+void SelectAll(QLineEdit* field) {
+    if (!field->text().isEmpty())
+        field->setSelection(0, static_cast<int>(field->text().size()));
+}
+
+void SelectRest(QLineEdit* field, const std::string& typed) {
+    const int len = static_cast<int>(field->text().size());
+    const int n = static_cast<int>(typed.size());
+    if (n >= len)
+        field->setCursorPosition(len);
+    else
+        field->setSelection(n, len - n);
+}
+
+void Finish(QLineEdit* field, std::string& typed) {
+    if (typed.size() >= 3) {
+        typed.clear();
+        SelectAll(field);
+    } else {
+        SelectRest(field, typed);
+    }
+}
+
+bool InRange(int vk, int lo, int hi) { return vk >= lo && vk <= hi; }
+bool PunctuationKey(int vk) { return InRange(vk, 186, 192) || InRange(vk, 219, 223); }
+
+} // namespace
+
+QString ToQString(std::string_view text) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString s = utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (!utf8.hasError())
+        return s;
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void ApcKeyUp(QWidget* owner, QLineEdit* field, QLabel* label, int& index, std::string& typed,
+              Qt::KeyboardModifiers shift, int vk) {
+    if (ShiftMode || (shift & (Qt::AltModifier | Qt::ControlModifier)))
+        return;
+    const auto show = [&] { ShowAirport(field, label, index); };
+    const auto refuse = [&] { // a key that cannot be part of a code
+        Platform::PlayAsterisk();
+        index = AirportData::FindAirport(typed.empty() ? std::string("AAA") : typed);
+        show();
+        Finish(field, typed);
+    };
+
+    switch (vk) {
+    case 8: // Backspace
+        if (!typed.empty()) {
+            typed.pop_back();
+            index = AirportData::FindAirport(typed);
+            show();
+            SelectRest(field, typed);
+        } else {
+            index = AirportData::FindAirport("AAA");
+            show();
+            SelectAll(field);
+        }
+        return;
+    case 32: // Space, Page Up, Home
+    case 33:
+    case 36:
+        typed.clear();
+        index = 1;
+        show();
+        SelectAll(field);
+        return;
+    case 13: // Enter, F1
+    case 112:
+        if (SearchFrmUnit::SearchFrm)
+            ShowModalThenReturn(SearchFrmUnit::SearchFrm, owner);
+        if (!SearchFrmUnit::SelectedCode.empty()) {
+            typed.clear();
+            index = AirportData::FindAirport(SearchFrmUnit::SelectedCode);
+            show();
+            SelectAll(field);
+        }
+        return;
+    case 34: // Page Down, End
+    case 35:
+        typed.clear();
+        index = AirportData::AirportCount();
+        show();
+        SelectAll(field);
+        return;
+    case 37: // Left, Up
+    case 38:
+        typed.clear();
+        index = AirportData::PreviousAirport(index);
+        show();
+        SelectAll(field);
+        return;
+    case 39: // Right, Down
+    case 40:
+        typed.clear();
+        index = AirportData::NextAirport(index);
+        show();
+        SelectAll(field);
+        return;
+    default:
+        break;
+    }
+
+    if ((shift & Qt::ShiftModifier) && (InRange(vk, 48, 90) || PunctuationKey(vk))) {
+        refuse();
+        return;
+    }
+    if (InRange(vk, 48, 57) || InRange(vk, 65, 90)) {
+        typed += static_cast<char>(vk);
+        index = AirportData::FindAirport(typed);
+        show();
+        if (AirportData::AirportCode(index).substr(0, typed.size()) != typed) {
+            Platform::PlayAsterisk();
+            typed.clear();
+            index = AirportData::FindAirport("AAA");
+            show();
+            SelectAll(field);
+        }
+        Finish(field, typed);
+        return;
+    }
+    if (InRange(vk, 58, 64) || PunctuationKey(vk))
+        refuse();
+}
+
+void SetLocalAirport(const std::string& code, double offsetHours) {
+    LocalCode = code.substr(0, 3);
+    LocalIndex = AirportData::FindAirport(code);
+    if (MeridelFrm)
+        MeridelFrm->LocalCity_F->setText(ToQString(LocalCode));
+    LocalOffset = Clock::OffsetToSpan(offsetHours);
+}
+
+void RefreshClocks(double moment) {
+    const auto& s = INIUnit::Settings;
+    const auto rows = Clock::ComputeClocks(moment, LocalOffset, ClockAirportAt(LocalIndex), ClockAirportAt(City1Index),
+                                           ClockAirportAt(City2Index), s.DateFormat, s.TimeFormat, ClockFormat);
+    if (!MeridelFrm)
+        return;
+    TMeridelFrm& f = *MeridelFrm;
+    f.LocalDate_F->setText(ToQString(rows[0].date));
+    f.LocalTime_F->setText(ToQString(rows[0].time));
+    f.City1Date_F->setText(ToQString(rows[1].date));
+    f.City1Time_F->setText(ToQString(rows[1].time));
+    f.City2Date_F->setText(ToQString(rows[2].date));
+    f.City2Time_F->setText(ToQString(rows[2].time));
+    MarkTime(f.LocalTime_F, rows[0]);
+    MarkTime(f.City1Time_F, rows[1]);
+    MarkTime(f.City2Time_F, rows[2]);
+}
+
+void ShowModalThenReturn(QDialog* dialog, QWidget* owner) {
+    dialog->exec();
+    dialog->hide();
+    if (owner) {
+        owner->show();
+        owner->raise();
+        owner->activateWindow();
+    }
+}
+
+void CreateWindows() {
+    new TMeridelFrm; // sets MeridelFrm before FormCreate runs
+    SettingsFrmUnit::SettingsFrm = new SettingsFrmUnit::TSettingsFrm(nullptr);
+    HelpFrmUnit::HelpFrm = new HelpFrmUnit::THelpFrm(nullptr);
+    SearchFrmUnit::SearchFrm = new SearchFrmUnit::TSearchFrm(nullptr);
+    MeridelFrm->show();
+}
+
+void DestroyWindows() {
+    delete SearchFrmUnit::SearchFrm;
+    SearchFrmUnit::SearchFrm = nullptr;
+    delete HelpFrmUnit::HelpFrm;
+    HelpFrmUnit::HelpFrm = nullptr;
+    delete SettingsFrmUnit::SettingsFrm;
+    SettingsFrmUnit::SettingsFrm = nullptr;
+    delete MeridelFrm; // FormDestroy writes the settings file
+    MeridelFrm = nullptr;
+}
+
+void ResetForTests() {
+    LocalCode.clear();
+    LocalIndex = 0;
+    LocalOffset = 0;
+    City1Index = City2Index = 0;
+    City1Typed.clear();
+    City2Typed.clear();
+    ShiftMode = false;
+    ShiftBase = 0;
+    GrabX = GrabY = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TMeridelFrm::TMeridelFrm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+    MeridelFrm = this;
+    InitMeridelResources();
+    BuildControls();
+    qApp->installEventFilter(this); // keyboard preview
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            AppPropsActivate();
+        else
+            AppPropsDeactivate();
+    });
+    FormCreate();
+}
+
+TMeridelFrm::~TMeridelFrm() {
+    qApp->removeEventFilter(this);
+    Timer1->stop();
+    FormDestroy();
+    // Closing the window moves the focus: no handler of this half-destroyed object may run.
+    disconnect(qApp, nullptr, this, nullptr);
+    for (QObject* child : findChildren<QObject*>(Qt::FindDirectChildrenOnly)) {
+        child->removeEventFilter(this);
+        disconnect(child, nullptr, this, nullptr);
+    }
+    if (MeridelFrm == this)
+        MeridelFrm = nullptr;
+}
+
+void TMeridelFrm::BuildControls() {
+    setObjectName(QStringLiteral("MeridelFrm"));
+    setWindowTitle(QStringLiteral("Meridel"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+    setFixedSize(400, 300);
+    QFont f(QStringLiteral("Georgia"));
+    f.setPixelSize(18);
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+
+    BackgroundGrey = new BackgroundImage(true, this);
+    BackgroundGrey->setObjectName(QStringLiteral("BackgroundGrey"));
+    BackgroundGrey->setGeometry(0, 0, 400, 304);
+    Background = new BackgroundImage(false, this);
+    Background->setObjectName(QStringLiteral("Background"));
+    Background->setGeometry(0, 0, 400, 301);
+    for (QWidget* bg : {BackgroundGrey, Background})
+        bg->installEventFilter(this);
+
+    struct ButtonDef {
+        QAbstractButton** slot;
+        const char* name;
+        const char* picture;
+        int x;
+        const char* hint;
+        void (TMeridelFrm::*click)();
+        void (TMeridelFrm::*enter)();
+        void (TMeridelFrm::*exit)();
+    };
+    const ButtonDef buttons[] = {
+        {&HelpBtn, "HelpBtn", "help", 3, "Help", &TMeridelFrm::HelpBtnClick, &TMeridelFrm::HelpBtnEnter,
+         &TMeridelFrm::HelpBtnExit},
+        {&SearchBtn, "SearchBtn", "search", 40, "Find", &TMeridelFrm::SearchBtnClick, &TMeridelFrm::SearchBtnEnter,
+         &TMeridelFrm::SearchBtnExit},
+        {&CalcBtn, "CalcBtn", "calc", 78, "Time Shifting", &TMeridelFrm::CalcBtnClick, &TMeridelFrm::CalcBtnEnter,
+         &TMeridelFrm::CalcBtnExit},
+        {&SettingsBtn, "SettingsBtn", "settings", 116, "Settings", &TMeridelFrm::SettingsBtnClick,
+         &TMeridelFrm::SettingsBtnEnter, &TMeridelFrm::SettingsBtnExit},
+        {&MinimizeBtn, "MinimizeBtn", "minimize", 328, "Minimize", &TMeridelFrm::MinimizeBtnClick,
+         &TMeridelFrm::MinimizeBtnEnter, &TMeridelFrm::MinimizeBtnExit},
+        {&ExitBtn, "ExitBtn", "exit", 364, "Exit", &TMeridelFrm::ExitBtnClick, &TMeridelFrm::ExitBtnEnter,
+         &TMeridelFrm::ExitBtnExit},
+    };
+    for (const auto& d : buttons) {
+        auto* b = new PictureButton(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(d.picture)), this);
+        b->setObjectName(QLatin1String(d.name));
+        b->setGeometry(d.x, 3, kButtonSide, kButtonSide);
+        b->setToolTip(QLatin1String(d.hint));
+        connect(b, &QAbstractButton::clicked, this, d.click);
+        *d.slot = b;
+    }
+    for (const auto& d : buttons) // the focus cue
+        (*d.slot)->installEventFilter(this);
+
+    LocalDate_F = MakeLabel(this, "LocalDate_F", 6, 159, 96, 25, QStringLiteral("08-08-2088"));
+    LocalTime_F = MakeLabel(this, "LocalTime_F", 110, 159, 82, 25, QStringLiteral("08:33 PM"));
+    LocalCity_F = MakeLabel(this, "LocalCity_F", 203, 159, 60, 25, QStringLiteral("SEA"));
+    LocalCity_F->setToolTip(QStringLiteral("Local Airport Code"));
+    Label9 = MakeLabel(this, "Label9", 264, 159, 128, 21, QStringLiteral("Local Airport"));
+
+    City1Date_F = MakeLabel(this, "City1Date_F", 6, 185, 96, 25, QStringLiteral("08-08-2088"));
+    City1Time_F = MakeLabel(this, "City1Time_F", 110, 185, 82, 25, QStringLiteral("08:33 PM"));
+    City1ApcB = MakeCodeField(this, "City1ApcB", 198, 185);
+    City1Name_F = MakeLabel(this, "City1Name_F", 264, 185, 128, 25, QStringLiteral("Xxxxxxxxxxx"));
+
+    City2Date_F = MakeLabel(this, "City2Date_F", 6, 212, 96, 25, QStringLiteral("08-08-2088"));
+    City2Time_F = MakeLabel(this, "City2Time_F", 110, 212, 82, 25, QStringLiteral("08:33 PM"));
+    City2ApcB = MakeCodeField(this, "City2ApcB", 198, 212);
+    City2Name_F = MakeLabel(this, "City2Name_F", 264, 212, 128, 25, QStringLiteral("Xxxxxxxxxxx"));
+
+    connect(City1ApcB, &AirportCodeEdit::keyUp, this, &TMeridelFrm::City1ApcBKeyUp);
+    connect(City2ApcB, &AirportCodeEdit::keyUp, this, &TMeridelFrm::City2ApcBKeyUp);
+    connect(City1ApcB, &AirportCodeEdit::focusLost, this, &TMeridelFrm::City1ApcBExit);
+    connect(City2ApcB, &AirportCodeEdit::focusLost, this, &TMeridelFrm::City2ApcBExit);
+
+    TimeCalcTB = new QSlider(Qt::Horizontal, this);
+    TimeCalcTB->setObjectName(QStringLiteral("TimeCalcTB"));
+    TimeCalcTB->setGeometry(6, 245, 308, 32);
+    TimeCalcTB->setRange(-168, 168);
+    TimeCalcTB->setSingleStep(1);
+    TimeCalcTB->setPageStep(24);
+    TimeCalcTB->setValue(0);
+    TimeCalcTB->setFocusPolicy(Qt::StrongFocus);
+    TimeCalcTB->setToolTip(QStringLiteral("Use arrows/page up&dn/home/end to Shift Time"));
+    TimeCalcTB->hide();
+    connect(TimeCalcTB, &QSlider::valueChanged, this, &TMeridelFrm::TimeCalcTBChange);
+
+    TimeCalcF = MakeLabel(this, "TimeCalcF", 326, 248, 66, 25, QStringLiteral("6D55M"));
+    TimeCalcF->setToolTip(QStringLiteral("Days/Hours time has been shifted"));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(250);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, &TMeridelFrm::Timer1Timer);
+
+    setTabOrder(City1ApcB, City2ApcB);
+    setTabOrder(City2ApcB, TimeCalcTB);
+    setTabOrder(TimeCalcTB, HelpBtn);
+    setTabOrder(HelpBtn, SearchBtn);
+    setTabOrder(SearchBtn, CalcBtn);
+    setTabOrder(CalcBtn, SettingsBtn);
+    setTabOrder(SettingsBtn, MinimizeBtn);
+    setTabOrder(MinimizeBtn, ExitBtn);
+    City1ApcB->setFocus(Qt::OtherFocusReason);
+}
+
+void TMeridelFrm::FormCreate() {
+    Timer1->stop();
+    INIUnit::LoadSettings();
+    move(INIUnit::Settings.MainLeft, INIUnit::Settings.MainTop);
+    Background->show();
+    ShiftMode = false;
+
+    TimeCalcF->hide();
+    TimeCalcF->setText(QStringLiteral("0D0H"));
+    TimeCalcTB->hide();
+    QPalette pal = TimeCalcTB->palette();
+    pal.setColor(QPalette::Window, kFieldColour);
+    pal.setColor(QPalette::Button, kFieldColour);
+    TimeCalcTB->setPalette(pal);
+    TimeCalcTB->setAutoFillBackground(true);
+    // A mark a day, from -168: Qt places them from the minimum at this interval, both ends included.
+    TimeCalcTB->setTickPosition(QSlider::TicksBelow);
+    TimeCalcTB->setTickInterval(24);
+
+    AirportData::BuildAirportTable();
+    DLSRules::BuildDLSRuleTable();
+    SetLocalAirport(INIUnit::Settings.LocalCity,
+                    AirportData::AirportGMTOffset(AirportData::FindAirport(INIUnit::Settings.LocalCity)));
+
+    City1Index = AirportData::FindAirport(INIUnit::Settings.City1);
+    ShowCityRow(City1ApcB, City1Name_F, City1Index);
+    City2Index = AirportData::FindAirport(INIUnit::Settings.City2);
+    ShowCityRow(City2ApcB, City2Name_F, City2Index);
+
+    if (!Platform::EndRequested())
+        Timer1->start();
+}
+
+void TMeridelFrm::ShowCityRow(QLineEdit* field, QLabel* label, int index) {
+    ShowAirport(field, label, index);
+    SelectAll(field);
+}
+
+void TMeridelFrm::FormDestroy() {
+    INIUnit::Settings.MainLeft = x();
+    INIUnit::Settings.MainTop = y();
+    INIUnit::Settings.City1 = AirportData::AirportCode(City1Index).substr(0, 3);
+    INIUnit::Settings.City2 = AirportData::AirportCode(City2Index).substr(0, 3);
+    INIUnit::SaveSettings();
+}
+
+void TMeridelFrm::Timer1Timer() {
+    // Once the end is asked for, no tick may raise the same failure again.
+    if (Platform::EndRequested()) {
+        Timer1->stop();
+        return;
+    }
+    RefreshClocks(Platform::LocalNow());
+    if (Platform::EndRequested())
+        Timer1->stop();
+}
+
+void TMeridelFrm::HelpBtnClick() {
+    if (HelpFrmUnit::HelpFrm)
+        ShowModalThenReturn(HelpFrmUnit::HelpFrm, this);
+    City1ApcB->setFocus(Qt::OtherFocusReason);
+}
+
+void TMeridelFrm::SearchBtnClick() {
+    if (SearchFrmUnit::SearchFrm)
+        ShowModalThenReturn(SearchFrmUnit::SearchFrm, this);
+    if (!SearchFrmUnit::SelectedCode.empty()) {
+        City1Typed.clear();
+        City1Index = AirportData::FindAirport(SearchFrmUnit::SelectedCode);
+        ShowAirport(City1ApcB, City1Name_F, City1Index);
+        SelectAll(City1ApcB);
+    }
+    City1ApcB->setFocus(Qt::OtherFocusReason);
+}
+
+void TMeridelFrm::CalcBtnClick() {
+    if (!ShiftMode) {
+        ShiftMode = true;
+        Timer1->stop();
+        City1ApcB->setReadOnly(true);
+        City2ApcB->setReadOnly(true);
+        TimeCalcF->show();
+        TimeCalcTB->show();
+        ShiftBase = Clock::ShiftBaseFrom(Platform::LocalNow());
+        TimeCalcTB->setValue(0);
+        TimeCalcTBChange();
+        TimeCalcTB->setFocus(Qt::OtherFocusReason);
+    } else {
+        ShiftMode = false;
+        Timer1->start();
+        City1ApcB->setReadOnly(false);
+        City2ApcB->setReadOnly(false);
+        TimeCalcTB->hide();
+        TimeCalcF->hide();
+        Timer1Timer();
+        City1ApcB->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TMeridelFrm::SettingsBtnClick() {
+    if (SettingsFrmUnit::SettingsFrm)
+        ShowModalThenReturn(SettingsFrmUnit::SettingsFrm, this);
+    // The window may not be active again yet: ask which of its controls holds the focus.
+    if (QWidget* fw = focusWidget(); fw != City1ApcB && fw != City2ApcB)
+        City1ApcB->setFocus(Qt::OtherFocusReason);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TMeridelFrm::MinimizeBtnClick() {
+    showMinimized();
+    City1ApcB->setFocus(Qt::OtherFocusReason);
+}
+
+void TMeridelFrm::ExitBtnClick() {
+    if (ShiftMode) {
+        CalcBtnClick();
+        return;
+    }
+    Platform::RequestEnd();
+}
+
+// The focus cue: 2 pixels narrower and lower while focused, left and top edges kept. Sizes are
+// set, not stepped, so that focus events that come in pairs of their own (window activation)
+// cannot make a button creep.
+void TMeridelFrm::ShrinkButton(QAbstractButton* button, bool focused) {
+    const int side = focused ? kButtonSide - 2 : kButtonSide;
+    button->resize(side, side);
+}
+
+void TMeridelFrm::HelpBtnEnter() { ShrinkButton(HelpBtn, true); }
+void TMeridelFrm::HelpBtnExit() { ShrinkButton(HelpBtn, false); }
+void TMeridelFrm::SearchBtnEnter() { ShrinkButton(SearchBtn, true); }
+void TMeridelFrm::SearchBtnExit() { ShrinkButton(SearchBtn, false); }
+void TMeridelFrm::CalcBtnEnter() { ShrinkButton(CalcBtn, true); }
+void TMeridelFrm::CalcBtnExit() { ShrinkButton(CalcBtn, false); }
+void TMeridelFrm::SettingsBtnEnter() { ShrinkButton(SettingsBtn, true); }
+void TMeridelFrm::SettingsBtnExit() { ShrinkButton(SettingsBtn, false); }
+void TMeridelFrm::MinimizeBtnEnter() { ShrinkButton(MinimizeBtn, true); }
+void TMeridelFrm::MinimizeBtnExit() { ShrinkButton(MinimizeBtn, false); }
+void TMeridelFrm::ExitBtnEnter() { ShrinkButton(ExitBtn, true); }
+void TMeridelFrm::ExitBtnExit() { ShrinkButton(ExitBtn, false); }
+
+void TMeridelFrm::City1ApcBKeyUp(Qt::KeyboardModifiers shift, int vk) {
+    ApcKeyUp(this, City1ApcB, City1Name_F, City1Index, City1Typed, shift, vk);
+}
+
+void TMeridelFrm::City2ApcBKeyUp(Qt::KeyboardModifiers shift, int vk) {
+    ApcKeyUp(this, City2ApcB, City2Name_F, City2Index, City2Typed, shift, vk);
+}
+
+void TMeridelFrm::City1ApcBExit() { SelectAll(City1ApcB); }
+void TMeridelFrm::City2ApcBExit() { SelectAll(City2ApcB); }
+
+void TMeridelFrm::TimeCalcTBChange() {
+    const int p = TimeCalcTB->value();
+    TimeCalcF->setText(QString::fromStdString(Clock::ShiftLabel(p)));
+    RefreshClocks(Clock::ShiftedMoment(ShiftBase, p));
+}
+
+bool TMeridelFrm::FormKeyDown(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (mods & Qt::AltModifier) {
+        switch (event->key()) {
+        case Qt::Key_H: HelpBtn->click(); break;
+        case Qt::Key_F: SearchBtn->click(); break;
+        case Qt::Key_T: CalcBtn->click(); break;
+        case Qt::Key_S: SettingsBtn->click(); break;
+        default: break;
+        }
+        return false; // the key goes on to the focused control
+    }
+    // ExitBtn is the window's cancel button.
+    if (event->key() == Qt::Key_Escape && !(mods & (Qt::ShiftModifier | Qt::ControlModifier))) {
+        ExitBtn->click();
+        return true;
+    }
+    return false;
+}
+
+void TMeridelFrm::BackgroundMouseDown(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint p = event->position().toPoint();
+    GrabX = p.x();
+    GrabY = p.y();
+    dragStart_ = event->globalPosition().toPoint();
+    systemMoveStarted_ = false;
+}
+
+void TMeridelFrm::BackgroundMouseMove(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint global = event->globalPosition().toPoint();
+    // Wayland lets no client place its window: hand the drag to the compositor instead.
+    static const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (wayland) {
+        if (!systemMoveStarted_ && windowHandle() &&
+            (global - dragStart_).manhattanLength() >= QApplication::startDragDistance())
+            systemMoveStarted_ = windowHandle()->startSystemMove();
+        return;
+    }
+    move(global.x() - GrabX, global.y() - GrabY);
+}
+
+void TMeridelFrm::AppPropsActivate() {
+    Background->show();
+    BackgroundGrey->hide();
+}
+
+void TMeridelFrm::AppPropsDeactivate() {
+    Background->hide();
+    BackgroundGrey->show();
+}
+
+void TMeridelFrm::AppPropsMinimize() { Timer1->stop(); }
+
+void TMeridelFrm::AppPropsRestore() {
+    if (!ShiftMode && !Platform::EndRequested())
+        Timer1->start();
+}
+
+bool TMeridelFrm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Keyboard preview: see each key once, as it reaches the focused control of this window.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != this)
+            break;
+        // A key the focused control ignores travels on to its parents; act only on its first stop.
+        if (QWidget* focus = focusWidget(); focus && w != focus)
+            break;
+        return FormKeyDown(static_cast<QKeyEvent*>(event));
+    }
+    case QEvent::MouseButtonPress:
+        if (watched == Background || watched == BackgroundGrey)
+            BackgroundMouseDown(static_cast<QMouseEvent*>(event));
+        break;
+    case QEvent::MouseMove:
+        if (watched == Background || watched == BackgroundGrey)
+            BackgroundMouseMove(static_cast<QMouseEvent*>(event));
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        const bool in = event->type() == QEvent::FocusIn;
+        if (watched == HelpBtn) in ? HelpBtnEnter() : HelpBtnExit();
+        else if (watched == SearchBtn) in ? SearchBtnEnter() : SearchBtnExit();
+        else if (watched == CalcBtn) in ? CalcBtnEnter() : CalcBtnExit();
+        else if (watched == SettingsBtn) in ? SettingsBtnEnter() : SettingsBtnExit();
+        else if (watched == MinimizeBtn) in ? MinimizeBtnEnter() : MinimizeBtnExit();
+        else if (watched == ExitBtn) in ? ExitBtnEnter() : ExitBtnExit();
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMeridelFrm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        const bool now = windowState() & Qt::WindowMinimized;
+        const bool before = old & Qt::WindowMinimized;
+        if (now && !before)
+            AppPropsMinimize();
+        else if (!now && before)
+            AppPropsRestore();
+    }
+    QWidget::changeEvent(event);
+}
+
+} // namespace MeridelFrmUnit

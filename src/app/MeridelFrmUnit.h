@@ -1,6 +1,7 @@
 // The main window: three live clocks, the code fields, the time shifter, window behaviour.
 #pragma once
 
+#include "clock/Clock.h"
 #include "platform.h"
 
 #include <QDialog>
@@ -9,9 +10,18 @@
 #include <QWidget>
 
 #include <string>
+#include <string_view>
+
+class QAbstractButton;
+class QApplication;
+class QKeyEvent;
+class QMouseEvent;
+class QSlider;
+class QTimer;
 
 namespace MeridelFrmUnit {
 
+class AirportCodeEdit;
 class TMeridelFrm;
 extern TMeridelFrm* MeridelFrm;
 
@@ -21,6 +31,11 @@ extern double LocalOffset;
 extern int City1Index, City2Index;
 extern std::string City1Typed, City2Typed;
 extern bool ShiftMode;
+extern double ShiftBase;
+extern int GrabX, GrabY;
+// The system's separators and day-half names for the clock formats; taken from the locale
+// when the Qt platform is installed.
+extern Clock::FormatSettings ClockFormat;
 
 // The code-entry routine shared by every airport code field (the settings window's too).
 // vk is the Windows virtual-key code of the released key (see VirtualKey).
@@ -29,7 +44,113 @@ void ApcKeyUp(QWidget* owner, QLineEdit* field, QLabel* label, int& index, std::
 
 void SetLocalAirport(const std::string& code, double offsetHours);
 
+// Recomputes the three clocks for a moment (the PC's local time, or the shifted one) and
+// writes the labels, their boldness and their hints.
+void RefreshClocks(double moment);
+
 // Shows a window modally, then hides it and shows the owner again, brought to the front.
 void ShowModalThenReturn(QDialog* dialog, QWidget* owner);
+
+// A text of the core (8-bit, UTF-8 when it is valid, else Latin-1) as Qt shows it.
+QString ToQString(std::string_view text);
+
+// The program's start and end, shared by main() and the tests:
+// InstallQtPlatform puts in the real seams (sound, boxes, end of the event loop), the fonts
+// and the handlers of SIGTERM, SIGINT and SIGHUP; CreateWindows creates the main window (its
+// constructor runs FormCreate), then the settings, help and search windows, and shows the main
+// window; DestroyWindows deletes them in the reverse order, the main window last (FormDestroy
+// writes the settings file).
+void InstallQtPlatform(QApplication& app);
+void LoadFonts();
+void CreateWindows();
+void DestroyWindows();
+
+// The module's own state back to its start values (tests).
+void ResetForTests();
+
+class TMeridelFrm : public QWidget {
+    Q_OBJECT
+public:
+    TMeridelFrm();
+    ~TMeridelFrm() override;
+
+    QWidget* BackgroundGrey;
+    QWidget* Background;
+    QAbstractButton* HelpBtn;
+    QAbstractButton* SearchBtn;
+    QAbstractButton* CalcBtn;
+    QAbstractButton* SettingsBtn;
+    QAbstractButton* MinimizeBtn;
+    QAbstractButton* ExitBtn;
+    QLabel* LocalDate_F;
+    QLabel* LocalTime_F;
+    QLabel* LocalCity_F;
+    QLabel* Label9;
+    QLabel* City1Date_F;
+    QLabel* City1Time_F;
+    AirportCodeEdit* City1ApcB;
+    QLabel* City1Name_F;
+    QLabel* City2Date_F;
+    QLabel* City2Time_F;
+    AirportCodeEdit* City2ApcB;
+    QLabel* City2Name_F;
+    QSlider* TimeCalcTB;
+    QLabel* TimeCalcF;
+    QTimer* Timer1;
+
+    void FormCreate();
+    void FormDestroy();
+    void Timer1Timer();
+
+    void HelpBtnClick();
+    void SearchBtnClick();
+    void CalcBtnClick();
+    void SettingsBtnClick();
+    void MinimizeBtnClick();
+    void ExitBtnClick();
+
+    void HelpBtnEnter();
+    void HelpBtnExit();
+    void SearchBtnEnter();
+    void SearchBtnExit();
+    void CalcBtnEnter();
+    void CalcBtnExit();
+    void SettingsBtnEnter();
+    void SettingsBtnExit();
+    void MinimizeBtnEnter();
+    void MinimizeBtnExit();
+    void ExitBtnEnter();
+    void ExitBtnExit();
+
+    void City1ApcBKeyUp(Qt::KeyboardModifiers shift, int vk);
+    void City2ApcBKeyUp(Qt::KeyboardModifiers shift, int vk);
+    void City1ApcBExit();
+    void City2ApcBExit();
+
+    void TimeCalcTBChange();
+
+    // Keyboard preview: true when the key was used up (Escape).
+    bool FormKeyDown(QKeyEvent* event);
+
+    void BackgroundMouseDown(QMouseEvent* event);
+    void BackgroundMouseMove(QMouseEvent* event);
+
+    void AppPropsActivate();
+    void AppPropsDeactivate();
+    void AppPropsMinimize();
+    void AppPropsRestore();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildControls();
+    void ShrinkButton(QAbstractButton* button, bool focused);
+    void ShowCityRow(QLineEdit* field, QLabel* label, int index);
+
+    QPoint dragStart_;
+    bool systemMoveStarted_ = false;
+};
 
 } // namespace MeridelFrmUnit

@@ -1,1 +1,13 @@
-int main() { return 0; }
+// Meridel: a desktop world clock for people who think in airport codes.
+#include "app/MeridelFrmUnit.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    MeridelFrmUnit::InstallQtPlatform(app);
+    MeridelFrmUnit::CreateWindows();
+    const int rc = app.exec();
+    MeridelFrmUnit::DestroyWindows();
+    return rc;
+}

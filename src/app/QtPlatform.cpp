@@ -1,0 +1,105 @@
+// The real seams of the Qt program: sound, message boxes, the end of the event loop, fonts,
+// the locale's separators and the end signals.
+#include "app/CanberraSound.h"
+#include "app/MeridelFrmUnit.h"
+#include "app/UnixSignals.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QMessageBox>
+#include <QThread>
+
+static void InitMeridelResourcesForPlatform() { Q_INIT_RESOURCE(meridel); }
+
+namespace MeridelFrmUnit {
+
+namespace {
+
+int g_boxesOpen = 0;        // message boxes on screen (each runs a nested event loop)
+bool g_endAfterBox = false; // the end was asked for while a box was up
+
+void PostEnd();
+
+// Ends every event loop: the main one returns from exec() and the windows are destroyed.
+void EndEventLoop() {
+    if (g_boxesOpen > 0) {
+        // A box still on screen must stay until the user closes it; end right after.
+        g_endAfterBox = true;
+        return;
+    }
+    // Events handled outside any loop (before exec() runs): exit() would be lost; wait for the loop.
+    if (QThread::currentThread()->loopLevel() == 0) {
+        PostEnd();
+        return;
+    }
+    QCoreApplication::exit(0);
+}
+
+void PostEnd() { QMetaObject::invokeMethod(qApp, [] { EndEventLoop(); }, Qt::QueuedConnection); }
+
+void ShowBox(QMessageBox::Icon icon, const std::string& message) {
+    QString text = ToQString(message);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QWidget* parent = MeridelFrm && MeridelFrm->isVisible() ? MeridelFrm : nullptr;
+    QMessageBox box(icon, QStringLiteral("Meridel"), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText); // the text may quote the user's own lines
+    ++g_boxesOpen;
+    box.exec();
+    if (--g_boxesOpen == 0 && g_endAfterBox) {
+        g_endAfterBox = false;
+        PostEnd();
+    }
+}
+
+// The first character of a Qt date or time pattern that is not a field letter or a quote.
+std::string SeparatorOf(const QString& pattern, const char* fallback) {
+    for (QChar c : pattern) {
+        if (!c.isLetter() && c != QLatin1Char('\'') && !c.isSpace())
+            return QString(c).toStdString();
+    }
+    return fallback;
+}
+
+} // namespace
+
+void LoadFonts() {
+    InitMeridelResourcesForPlatform();
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Gelasio-Regular.ttf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Gelasio-Bold.ttf"));
+    QFont::insertSubstitution(QStringLiteral("Georgia"), QStringLiteral("Gelasio"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+}
+
+void InstallQtPlatform(QApplication& app) {
+    LoadFonts();
+    app.setApplicationName(QStringLiteral("Meridel"));
+    app.setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+
+    const QLocale locale;
+    ClockFormat.timeSeparator = SeparatorOf(locale.timeFormat(QLocale::ShortFormat), ":");
+    ClockFormat.dateSeparator = SeparatorOf(locale.dateFormat(QLocale::ShortFormat), "/");
+    if (!locale.amText().isEmpty())
+        ClockFormat.amDesignator = locale.amText().toStdString();
+    if (!locale.pmText().isEmpty())
+        ClockFormat.pmDesignator = locale.pmText().toStdString();
+
+    Platform::Seams seams;
+    seams.playAsterisk = PlayAsteriskSound;
+    seams.showFatal = [](const std::string& m) { ShowBox(QMessageBox::Critical, m); };
+    seams.showInfo = [](const std::string& m) { ShowBox(QMessageBox::Information, m); };
+    // A request made before the event loop runs (a failure during start-up) is queued and ends
+    // the loop as soon as it starts.
+    seams.endRequested = PostEnd;
+    Platform::Install(std::move(seams)); // clock, folder, time zone and collation: the defaults
+
+    // A signal ends the program even while a box is up: a logout must not lose the settings.
+    WatchEndSignals(&app, [] {
+        Platform::RequestEnd();
+        g_endAfterBox = false;
+        QCoreApplication::exit(0);
+    });
+}
+
+} // namespace MeridelFrmUnit
