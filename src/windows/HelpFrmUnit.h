@@ -1,17 +1,48 @@
+// The help window: the program's name and version and the user's guide.
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <string>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 
 namespace HelpFrmUnit {
 
 class THelpFrm : public QDialog {
     Q_OBJECT
-public:
-    explicit THelpFrm(QWidget* parent = nullptr);
+  public:
+    explicit THelpFrm(QWidget* parent = nullptr); // FormCreate
+    ~THelpFrm() override;                         // FormDestroy
+
+    void ExitBtnClick();
+    void HelpTextMKeyUp(int key);
+
+    QWidget* Image1 = nullptr;
+    QLabel* VersionInfo = nullptr;
+    QPlainTextEdit* HelpTextM = nullptr;
+    QPushButton* ExitBtn = nullptr;
+
+  public slots:
+    void reject() override; // Escape and the close box: as OK
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    bool shownBefore_ = false;
 };
 
 extern THelpFrm* HelpFrm;
+
+// The user's guide as the memo shows it, one entry a line.
+QStringList GuideLines();
+// The text after the version in VersionInfo.
+extern const char* const kClosingNotice;
 
 } // namespace HelpFrmUnit
 

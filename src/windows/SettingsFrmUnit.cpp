@@ -1,9 +1,188 @@
 #include "windows/SettingsFrmUnit.h"
 
+#include "airports/AirportData.h"
+#include "app/AirportCodeEdit.h"
+#include "app/MeridelFrmUnit.h"
+#include "settings/INIUnit.h"
+#include "windows/WindowParts.h"
+
+#include <QEvent>
+#include <QHideEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QStyle>
+
 namespace SettingsFrmUnit {
 
 TSettingsFrm* SettingsFrm = nullptr;
+int SettingsIndex = 0;
+std::string SettingsTyped;
 
-TSettingsFrm::TSettingsFrm(QWidget* parent) : QDialog(parent) {}
+void ResetForTests() {
+    SettingsIndex = 0;
+    SettingsTyped.clear();
+}
+
+namespace {
+const char* const kMonthFirst = "mm-dd-yyyy";
+const char* const kDayFirst = "dd-mm-yyyy";
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(x, y, w, h);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+} // namespace
+
+TSettingsFrm::TSettingsFrm(QWidget* parent) : QDialog(parent) {
+    WindowParts::InitResources();
+    setObjectName(QStringLiteral("SettingsFrm"));
+    setWindowFlags(WindowParts::ToolWindowFlags() | Qt::WindowMinimizeButtonHint);
+    setWindowTitle(QStringLiteral("Meridel Settings"));
+    setFixedSize(300, 300);
+    setFont(WindowParts::GeorgiaFont());
+    WindowParts::SetBlackText(this);
+
+    Image1 = new WindowParts::Picture(QStringLiteral(":/windows/settings-background.svg"), this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 300, 300);
+
+    Label1 = MakeLabel(
+        this, "Label1",
+        QStringLiteral("The Meridel program needs to know the timezone to which your PC is set. Tell "
+                       "it here by specifying an airport code for an airport in the same timezone."),
+        8, 8, 280, 104);
+    Label1->setWordWrap(true);
+    Label1->setAccessibleName(Label1->text());
+
+    CityLApcB = new MeridelFrmUnit::AirportCodeEdit(this);
+    CityLApcB->setObjectName(QStringLiteral("CityLApcB"));
+    CityLApcB->setGeometry(48, 120, 56, 25);
+    CityLApcB->setFrame(false);
+    CityLApcB->setText(QStringLiteral("SEA"));
+    CityLApcB->setToolTip(QStringLiteral("Airport Code(f1/help)"));
+    WindowParts::SetBackground(CityLApcB, WindowParts::FieldColour());
+    CityLApcB->setAccessibleName(QStringLiteral("Local airport code"));
+    CityLApcB->setAccessibleDescription(
+        QStringLiteral("Airport in the time zone of this PC; F1 or Enter searches"));
+
+    CityLName_F = MakeLabel(this, "CityLName_F", QStringLiteral("Xxxxxxxxxxx"), 120, 120, 136, 25);
+    // The code-entry routine gives the label a hint; this window does not show it.
+    CityLName_F->installEventFilter(this);
+
+    MDYBtn = new QRadioButton(this);
+    MDYBtn->setObjectName(QStringLiteral("MDYBtn"));
+    MDYBtn->setGeometry(88, 156, 16, 21);
+    WindowParts::SetBackground(MDYBtn, WindowParts::FieldColour());
+    MDYBtn->setAccessibleName(QStringLiteral("M-D-Y Dates"));
+    CityLName_F1 = MakeLabel(this, "CityLName_F1", QStringLiteral("M-D-Y Dates"), 120, 156, 136, 25);
+    CityLName_F1->setAccessibleName(CityLName_F1->text());
+
+    DMYBtn = new QRadioButton(this);
+    DMYBtn->setObjectName(QStringLiteral("DMYBtn"));
+    DMYBtn->setGeometry(88, 180, 16, 21);
+    WindowParts::SetBackground(DMYBtn, WindowParts::FieldColour());
+    DMYBtn->setAccessibleName(QStringLiteral("D-M-Y Dates"));
+    CityLName_F2 = MakeLabel(this, "CityLName_F2", QStringLiteral("D-M-Y Dates"), 120, 180, 136, 25);
+    CityLName_F2->setAccessibleName(CityLName_F2->text());
+
+    CancelBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                QStringLiteral("&Cancel"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setGeometry(48, 256, 79, 33);
+    CancelBtn->setAccessibleName(QStringLiteral("Cancel"));
+
+    ExitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this);
+    ExitBtn->setObjectName(QStringLiteral("ExitBtn"));
+    ExitBtn->setGeometry(168, 256, 79, 33);
+    ExitBtn->setAccessibleName(QStringLiteral("OK"));
+
+    // No default button: Enter in the code field opens the search window, it does not confirm.
+    for (QPushButton* button : {CancelBtn, ExitBtn}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        WindowParts::ClickOnEnterRelease(button);
+    }
+
+    setTabOrder(CityLApcB, MDYBtn);
+    setTabOrder(MDYBtn, DMYBtn);
+    setTabOrder(DMYBtn, CancelBtn);
+    setTabOrder(CancelBtn, ExitBtn);
+
+    connect(CityLApcB, &MeridelFrmUnit::AirportCodeEdit::keyUp, this,
+            [this](Qt::KeyboardModifiers shift, int vk) { CityLApcBKeyUp(shift, vk); });
+    connect(CityLApcB, &MeridelFrmUnit::AirportCodeEdit::keyUp, this, [this] { UpdateAccessibleCity(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+    for (QWidget* control :
+         {static_cast<QWidget*>(CityLApcB), static_cast<QWidget*>(MDYBtn), static_cast<QWidget*>(DMYBtn),
+          static_cast<QWidget*>(CancelBtn), static_cast<QWidget*>(ExitBtn)})
+        WindowParts::IgnoreStrayReleases(control);
+    UpdateAccessibleCity();
+}
+
+void TSettingsFrm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // FormShow: each showing starts from the settings; SettingsTyped carries over.
+    move(INIUnit::Settings.SettingsLeft, INIUnit::Settings.SettingsTop);
+    SettingsIndex = AirportData::FindAirport(INIUnit::Settings.LocalCity);
+    CityLApcB->setText(MeridelFrmUnit::ToQString(AirportData::AirportCode(SettingsIndex)));
+    CityLName_F->setText(MeridelFrmUnit::ToQString(AirportData::ShortCityName(SettingsIndex)));
+    if (INIUnit::Settings.DateFormat == kMonthFirst)
+        MDYBtn->setChecked(true);
+    else if (INIUnit::Settings.DateFormat == kDayFirst)
+        DMYBtn->setChecked(true);
+    CityLApcB->setFocus(Qt::OtherFocusReason);
+    UpdateAccessibleCity();
+}
+
+void TSettingsFrm::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    // FormHide, whichever way the window closed.
+    INIUnit::Settings.LocalCity = MeridelFrmUnit::LocalCode.substr(0, 3);
+    INIUnit::Settings.SettingsTop = y();
+    INIUnit::Settings.SettingsLeft = x();
+}
+
+void TSettingsFrm::CityLApcBKeyUp(Qt::KeyboardModifiers shift, int vk) {
+    MeridelFrmUnit::ApcKeyUp(this, CityLApcB, CityLName_F, SettingsIndex, SettingsTyped, shift, vk);
+}
+
+void TSettingsFrm::ExitBtnClick() {
+    const std::string code = CityLApcB->text().toStdString();
+    MeridelFrmUnit::SetLocalAirport(code, AirportData::AirportGMTOffset(AirportData::FindAirport(code)));
+    if (MDYBtn->isChecked())
+        INIUnit::Settings.DateFormat = kMonthFirst;
+    else if (DMYBtn->isChecked())
+        INIUnit::Settings.DateFormat = kDayFirst;
+    done(QDialog::Accepted);
+}
+
+void TSettingsFrm::CancelBtnClick() {
+    done(QDialog::Rejected);
+}
+
+void TSettingsFrm::reject() {
+    CancelBtnClick();
+}
+
+bool TSettingsFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == CityLName_F && event->type() == QEvent::ToolTip)
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void TSettingsFrm::UpdateAccessibleCity() {
+    // A screen reader reads the name, not the caption: keep the city in it.
+    CityLName_F->setAccessibleName(QStringLiteral("Local airport city: ") + CityLName_F->text());
+}
 
 } // namespace SettingsFrmUnit

@@ -1,14 +1,50 @@
+// The settings window: the airport whose time zone the PC's clock follows, and the order of day
+// and month in dates.
 #pragma once
 
 #include <QDialog>
 #include <string>
 
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace MeridelFrmUnit {
+class AirportCodeEdit;
+}
+
 namespace SettingsFrmUnit {
 
 class TSettingsFrm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TSettingsFrm(QWidget* parent = nullptr);
+
+    void CityLApcBKeyUp(Qt::KeyboardModifiers shift, int vk);
+    void ExitBtnClick();
+    void CancelBtnClick();
+
+    QWidget* Image1 = nullptr;
+    QLabel* Label1 = nullptr;
+    MeridelFrmUnit::AirportCodeEdit* CityLApcB = nullptr;
+    QLabel* CityLName_F = nullptr;
+    QRadioButton* MDYBtn = nullptr;
+    QLabel* CityLName_F1 = nullptr;
+    QRadioButton* DMYBtn = nullptr;
+    QLabel* CityLName_F2 = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* ExitBtn = nullptr;
+
+  public slots:
+    void reject() override; // Escape and the close box: Cancel
+
+  protected:
+    void showEvent(QShowEvent* event) override; // FormShow
+    void hideEvent(QHideEvent* event) override; // FormHide
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void UpdateAccessibleCity();
 };
 
 extern TSettingsFrm* SettingsFrm;
@@ -18,4 +54,5 @@ extern TSettingsFrm* SettingsFrm;
 namespace SettingsFrmUnit {
 extern int SettingsIndex;
 extern std::string SettingsTyped;
+void ResetForTests(); // the module's state as at program start
 } // namespace SettingsFrmUnit

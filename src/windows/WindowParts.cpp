@@ -1,0 +1,142 @@
+#include "windows/WindowParts.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QSet>
+#include <QSvgRenderer>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void RegisterWindowResources() {
+    Q_INIT_RESOURCE(windows);
+}
+
+namespace WindowParts {
+
+void InitResources() {
+    static const bool done = (RegisterWindowResources(), true);
+    (void)done;
+}
+
+QFont GeorgiaFont(int pixelSize) {
+    QFont font(QStringLiteral("Georgia"));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QFont ArialFont(int pixelSize) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+Qt::WindowFlags ToolWindowFlags() {
+    return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowCloseButtonHint;
+}
+
+QColor FieldColour() {
+    return QColor(107, 147, 204);
+}
+
+void SetBlackText(QWidget* window) {
+    QPalette palette = window->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, Qt::black);
+    window->setPalette(palette);
+}
+
+void SetBackground(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+Picture::Picture(const QString& resource, QWidget* parent)
+    : QWidget(parent), renderer_(new QSvgRenderer(resource, this)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+bool Picture::isValid() const {
+    return renderer_->isValid();
+}
+
+void Picture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    renderer_->render(&painter, QRectF(rect()));
+}
+
+bool IsEnterKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+namespace {
+
+class EnterReleaseClicker : public QObject {
+  public:
+    explicit EnterReleaseClicker(QAbstractButton* button) : QObject(button), button_(button) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != button_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!IsEnterKey(key->key()) || (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+            return false;
+        if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat() && button_->isEnabled())
+            button_->click();
+        return true;
+    }
+
+  private:
+    QAbstractButton* button_;
+};
+
+class StrayReleaseFilter : public QObject {
+  public:
+    explicit StrayReleaseFilter(QWidget* widget) : QObject(widget), widget_(widget) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != widget_)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            pressed_.insert(static_cast<QKeyEvent*>(event)->key());
+            return false;
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->isAutoRepeat())
+                return false;
+            return !pressed_.remove(key->key());
+        }
+        case QEvent::FocusOut:
+        case QEvent::Hide:
+            pressed_.clear();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+  private:
+    QWidget* widget_;
+    QSet<int> pressed_;
+};
+
+} // namespace
+
+void IgnoreStrayReleases(QWidget* widget) {
+    widget->installEventFilter(new StrayReleaseFilter(widget));
+}
+
+void ClickOnEnterRelease(QAbstractButton* button) {
+    button->installEventFilter(new EnterReleaseClicker(button));
+}
+
+} // namespace WindowParts

@@ -1,0 +1,58 @@
+// Pieces the search, settings and help windows share: their pictures, font and colours, and
+// Enter acted on when it is released.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+class QAbstractButton;
+class QSvgRenderer;
+
+namespace WindowParts {
+
+// The pictures and the user's guide live in a resource file of the static UI library; a static
+// library's resources have to be registered by hand before the first use.
+void InitResources();
+
+QFont GeorgiaFont(int pixelSize = 17);
+QFont ArialFont(int pixelSize);
+
+// Tool-window frame with a title and a close box.
+Qt::WindowFlags ToolWindowFlags();
+
+// The colour of the code fields (red 107, green 147, blue 204).
+QColor FieldColour();
+// All text of a window and its controls in black.
+void SetBlackText(QWidget* window);
+// Fills a control's background with a colour (edit fields, lists and radio buttons alike).
+void SetBackground(QWidget* widget, const QColor& colour);
+
+// An SVG picture stretched over its rectangle; it lies under the controls and takes no input.
+class Picture : public QWidget {
+  public:
+    Picture(const QString& resource, QWidget* parent);
+    bool isValid() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QSvgRenderer* renderer_;
+};
+
+// A push button that is clicked when Enter is released on it. The press is swallowed so that the
+// release cannot land in the window below once this one has closed (where an airport code field
+// would take it for "open the search window").
+void ClickOnEnterRelease(QAbstractButton* button);
+
+// Lets a control see only the key releases whose press it saw. A window opened by a key press
+// (Alt+S in the main window) would otherwise take that key's release as typed into its field.
+// Install it after the control's other event filters, so that it sees the events first.
+void IgnoreStrayReleases(QWidget* widget);
+
+// Enter (Return or the keypad's Enter).
+bool IsEnterKey(int key);
+
+} // namespace WindowParts

@@ -1,0 +1,142 @@
+// Shared by the tests of the search, settings and help windows: the whole program's windows on a
+// private settings folder, with recording seams and a PC clock that stands still, and a way to
+// act inside a modal window's event loop without ever hanging the run.
+#pragma once
+
+#include "airports/AirportData.h"
+#include "app/MeridelFrmUnit.h"
+#include "clock/Clock.h"
+#include "dls/DLSRules.h"
+#include "platform.h"
+#include "settings/INIUnit.h"
+#include "windows/SearchFrmUnit.h"
+#include "windows/SettingsFrmUnit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ProgramFixture {
+
+struct Recorded {
+    int asterisks = 0;
+    std::vector<std::string> fatal;
+    std::vector<std::string> info;
+};
+
+inline Recorded& Record() {
+    static Recorded record;
+    return record;
+}
+
+// 1 July 2012, 20:00 on the PC's clock; the PC's zone is 8 hours west of GMT.
+inline double Now() {
+    return Clock::EncodeDateTime(2012, 7, 1, 20, 0, 0, 0);
+}
+
+class Sandbox {
+  public:
+    Sandbox() {
+        Platform::Seams seams;
+        seams.playAsterisk = [] { ++Record().asterisks; };
+        seams.showFatal = [](const std::string& m) { Record().fatal.push_back(m); };
+        seams.showInfo = [](const std::string& m) { Record().info.push_back(m); };
+        seams.localNow = [] { return Now(); };
+        seams.standardOffsetHours = [] { return -8.0; };
+        const std::string folder = dir_.path().toStdString() + "/";
+        seams.settingsFolder = [folder] { return folder; };
+        Platform::Install(std::move(seams));
+    }
+    QString iniPath() const { return dir_.filePath(QStringLiteral("meridel.ini")); }
+    void writeIni(const QByteArray& text) const {
+        QFile file(iniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    QByteArray readIni() const {
+        QFile file(iniPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+// A settings file with every key, so no first-run guess interferes.
+inline QByteArray IniWith(const QByteArray& settingsLines, const QByteArray& extraSections = {}) {
+    return "[Settings]\r\nCity1=LHR\r\nCity2=GMT\r\n" + settingsLines + "\r\n" + extraSections;
+}
+
+// As main() does it, from whatever the sandbox's settings file holds.
+inline void StartProgram() {
+    INIUnit::ResetForTests();
+    AirportData::ResetForTests();
+    DLSRules::ResetForTests();
+    MeridelFrmUnit::ResetForTests();
+    SearchFrmUnit::ResetForTests();
+    SettingsFrmUnit::ResetForTests();
+    Platform::ResetEndRequest();
+    Record() = {};
+    MeridelFrmUnit::CreateWindows();
+}
+
+// Destroys the windows in the program's order; the main window writes the settings file.
+inline void StopProgram() {
+    if (MeridelFrmUnit::MeridelFrm)
+        MeridelFrmUnit::DestroyWindows();
+}
+
+// Runs `step` inside the event loop of `dialog` once it is the modal window on screen. Fails the
+// test instead of hanging when it never comes up, or when it is still up after the guard time:
+// the dialog is then hidden, which ends its modal loop.
+class ModalStep : public QObject {
+  public:
+    ModalStep(QDialog* dialog, std::function<void()> step, int guardMs = 20000)
+        : dialog_(dialog), step_(std::move(step)) {
+        poll_.setInterval(5);
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            if (!dialog_ || QApplication::activeModalWidget() != dialog_ || !dialog_->isVisible())
+                return;
+            poll_.stop();
+            ran_ = true;
+            step_();
+        });
+        poll_.start();
+        guard_.setSingleShot(true);
+        connect(&guard_, &QTimer::timeout, this, [this] {
+            poll_.stop();
+            timedOut_ = true;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal())
+                    d->hide();
+        });
+        guard_.start(guardMs);
+    }
+    bool ran() const { return ran_; }
+    bool timedOut() const { return timedOut_; }
+
+  private:
+    QPointer<QDialog> dialog_;
+    std::function<void()> step_;
+    QTimer poll_;
+    QTimer guard_;
+    bool ran_ = false;
+    bool timedOut_ = false;
+};
+
+} // namespace ProgramFixture
+
+// After the action that should have shown the dialog modally and ended its showing.
+#define VERIFY_MODAL_STEP(step)                                                                              \
+    do {                                                                                                     \
+        QVERIFY2((step).ran(), "the modal window did not come up");                                          \
+        QVERIFY2(!(step).timedOut(), "the modal window did not close");                                      \
+    } while (false)

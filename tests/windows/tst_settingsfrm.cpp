@@ -1,0 +1,314 @@
+// The settings window: what it shows when it opens, what OK commits and what every other way of
+// closing leaves alone, the typed characters carried between showings, and the round trips with
+// the main window and the search window.
+#include "program_fixture.h"
+
+#include "app/AirportCodeEdit.h"
+#include "windows/SearchFrmUnit.h"
+#include "windows/SettingsFrmUnit.h"
+#include "windows/WindowParts.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace ProgramFixture;
+using SettingsFrmUnit::SettingsFrm;
+
+class TestSettingsFrm : public QObject {
+    Q_OBJECT
+
+    Sandbox* sandbox_ = nullptr;
+
+    void restartWith(const QByteArray& settingsLines) {
+        StopProgram();
+        sandbox_->writeIni(IniWith(settingsLines));
+        StartProgram();
+    }
+    void typeCode(const char* code) {
+        SettingsFrm->CityLApcB->setFocus();
+        for (const char* c = code; *c; ++c)
+            QTest::keyClick(SettingsFrm->CityLApcB, Qt::Key(Qt::Key_A + (*c - 'A')));
+    }
+    static MeridelFrmUnit::TMeridelFrm* main() { return MeridelFrmUnit::MeridelFrm; }
+
+  private slots:
+    void initTestCase() {
+        QApplication::setQuitOnLastWindowClosed(false);
+        MeridelFrmUnit::LoadFonts();
+        sandbox_ = new Sandbox;
+    }
+    void cleanupTestCase() { delete sandbox_; }
+
+    void init() {
+        sandbox_->writeIni(IniWith("LocalCity=SEA\r\nDateFormat=mm-dd-yyyy"));
+        StartProgram();
+        QVERIFY(SettingsFrm);
+        QCOMPARE(AirportData::AirportCount(), 5522);
+    }
+    void cleanup() { StopProgram(); }
+
+    void windowAsDesigned() {
+        QCOMPARE(SettingsFrm->windowTitle(), QStringLiteral("Meridel Settings"));
+        QCOMPARE(SettingsFrm->size(), QSize(300, 300));
+        QCOMPARE(SettingsFrm->minimumSize(), SettingsFrm->maximumSize());
+        QVERIFY(SettingsFrm->windowFlags().testFlag(Qt::Tool));
+        auto* picture = dynamic_cast<WindowParts::Picture*>(SettingsFrm->Image1);
+        QVERIFY2(picture && picture->isValid(), "the background picture did not load");
+        QVERIFY(
+            qobject_cast<MeridelFrmUnit::AirportCodeEdit*>(SettingsFrm->findChild<QWidget*>("CityLApcB")));
+        QCOMPARE(SettingsFrm->CityLName_F1->text(), QStringLiteral("M-D-Y Dates"));
+        QCOMPARE(SettingsFrm->CityLName_F2->text(), QStringLiteral("D-M-Y Dates"));
+        QVERIFY(SettingsFrm->MDYBtn->text().isEmpty() && SettingsFrm->DMYBtn->text().isEmpty());
+        QVERIFY(!SettingsFrm->MDYBtn->isChecked() && !SettingsFrm->DMYBtn->isChecked());
+        QCOMPARE(SettingsFrm->CancelBtn->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(SettingsFrm->ExitBtn->text(), QStringLiteral("&OK"));
+        QVERIFY(!SettingsFrm->ExitBtn->isDefault() && !SettingsFrm->ExitBtn->autoDefault());
+        for (const char* name : {"Label1", "CityLApcB", "CityLName_F", "MDYBtn", "CityLName_F1", "DMYBtn",
+                                 "CityLName_F2", "CancelBtn", "ExitBtn"}) {
+            auto* w = SettingsFrm->findChild<QWidget*>(QLatin1String(name));
+            QVERIFY2(w, name);
+            QVERIFY2(!w->accessibleName().isEmpty(), name);
+        }
+        // Tab order: code field, the two radio buttons, Cancel, OK.
+        QList<QWidget*> order;
+        QWidget* w = SettingsFrm->CityLApcB;
+        do {
+            if (w->focusPolicy() & Qt::TabFocus)
+                order << w;
+            w = w->nextInFocusChain();
+        } while (w != SettingsFrm->CityLApcB && order.size() < 10);
+        const QList<QWidget*> expected{SettingsFrm->CityLApcB, SettingsFrm->MDYBtn, SettingsFrm->DMYBtn,
+                                       SettingsFrm->CancelBtn, SettingsFrm->ExitBtn};
+        QCOMPARE(order, expected);
+    }
+
+    void openingShowsTheSettings_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<bool>("mdy");
+        QTest::addColumn<bool>("dmy");
+        QTest::addColumn<bool>("beeps");
+        QTest::newRow("JFK, month first") << QByteArray("LocalCity=JFK\r\nDateFormat=mm-dd-yyyy") << "JFK"
+                                          << "New York" << true << false << false;
+        QTest::newRow("lhr, day first") << QByteArray("LocalCity=lhr\r\nDateFormat=dd-mm-yyyy") << "LHR"
+                                        << "London" << false << true << false;
+        QTest::newRow("another pattern") << QByteArray("LocalCity=SEA\r\nDateFormat=yyyy-mm-dd") << "SEA"
+                                         << "Seattle" << false << false << false;
+        QTest::newRow("no such airport") << QByteArray("LocalCity=QQQ\r\nDateFormat=mm-dd-yyyy") << "AAA"
+                                         << "Anaa" << true << false << true;
+    }
+    void openingShowsTheSettings() {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, code);
+        QFETCH(QString, city);
+        QFETCH(bool, mdy);
+        QFETCH(bool, dmy);
+        QFETCH(bool, beeps);
+        restartWith(settings);
+        const int before = Record().asterisks;
+        SettingsFrm->show();
+        QCOMPARE(SettingsFrm->CityLApcB->text(), code);
+        QCOMPARE(SettingsFrm->CityLName_F->text(), city);
+        QCOMPARE(AirportData::AirportCode(SettingsFrmUnit::SettingsIndex), code.toStdString());
+        QCOMPARE(SettingsFrm->MDYBtn->isChecked(), mdy);
+        QCOMPARE(SettingsFrm->DMYBtn->isChecked(), dmy);
+        QCOMPARE(Record().asterisks > before, beeps);
+        QCOMPARE(SettingsFrm->focusWidget(), static_cast<QWidget*>(SettingsFrm->CityLApcB));
+    }
+
+    void okCommitsTheAirportAndTheDateOrder() {
+        // 1 July 2012 20:00 on a PC at SEA: UTC 03:00 on 2 July, London (summer time) 4:00 AM.
+        MeridelFrmUnit::RefreshClocks(Now());
+        QCOMPARE(main()->City1Date_F->text(), QStringLiteral("07-02-2012"));
+        QCOMPARE(main()->City1Time_F->text(), QStringLiteral("4:00 AM"));
+
+        SettingsFrm->show();
+        typeCode("JFK");
+        QCOMPARE(SettingsFrm->CityLApcB->text(), QStringLiteral("JFK"));
+        QCOMPARE(SettingsFrm->CityLName_F->text(), QStringLiteral("New York"));
+        SettingsFrm->DMYBtn->click();
+        SettingsFrm->ExitBtn->click();
+        QVERIFY(!SettingsFrm->isVisible());
+        QCOMPARE(SettingsFrm->result(), int(QDialog::Accepted));
+        QCOMPARE(MeridelFrmUnit::LocalCode, std::string("JFK"));
+        QCOMPARE(main()->LocalCity_F->text(), QStringLiteral("JFK"));
+        QCOMPARE(MeridelFrmUnit::LocalOffset, Clock::OffsetToSpan(-5));
+        QCOMPARE(INIUnit::Settings.LocalCity, std::string("JFK"));
+        QCOMPARE(INIUnit::Settings.DateFormat, std::string("dd-mm-yyyy"));
+
+        // The next tick: the PC's 20:00 is now New York's, UTC midnight, London 1:00 AM; day first.
+        MeridelFrmUnit::RefreshClocks(Now());
+        QCOMPARE(main()->LocalDate_F->text(), QStringLiteral("01-07-2012"));
+        QCOMPARE(main()->City1Date_F->text(), QStringLiteral("02-07-2012"));
+        QCOMPARE(main()->City1Time_F->text(), QStringLiteral("1:00 AM"));
+        QCOMPARE(main()->City2Date_F->text(), QStringLiteral("02-07-2012"));
+        QCOMPARE(main()->City2Time_F->text(), QStringLiteral("12:00 AM"));
+
+        // After a restart the new airport is the local one.
+        StopProgram();
+        StartProgram();
+        QCOMPARE(MeridelFrmUnit::LocalCode, std::string("JFK"));
+        QCOMPARE(INIUnit::Settings.DateFormat, std::string("dd-mm-yyyy"));
+        SettingsFrm->show();
+        QCOMPARE(SettingsFrm->CityLApcB->text(), QStringLiteral("JFK"));
+        QVERIFY(SettingsFrm->DMYBtn->isChecked());
+    }
+
+    void okWithATextThatIsNoCode() {
+        // Text pasted into the field is not checked by the code-entry routine: the local clock then
+        // takes the first airport's offset, and the code is kept as typed (three characters).
+        SettingsFrm->show();
+        SettingsFrm->CityLApcB->setText(QStringLiteral("qqqq"));
+        const int before = Record().asterisks;
+        SettingsFrm->ExitBtn->click();
+        QVERIFY(Record().asterisks > before);
+        QCOMPARE(MeridelFrmUnit::LocalCode, std::string("qqq"));
+        QCOMPARE(main()->LocalCity_F->text(), QStringLiteral("qqq"));
+        QCOMPARE(MeridelFrmUnit::LocalOffset, Clock::OffsetToSpan(AirportData::AirportGMTOffset(1)));
+        QCOMPARE(INIUnit::Settings.LocalCity, std::string("qqq"));
+    }
+
+    void otherClosingChangesOnlyThePosition_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "cancel";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("close box") << "close";
+    }
+    void otherClosingChangesOnlyThePosition() {
+        QFETCH(QString, how);
+        const double offset = MeridelFrmUnit::LocalOffset;
+        SettingsFrm->show();
+        typeCode("JFK");
+        SettingsFrm->DMYBtn->click();
+        SettingsFrm->move(321, 213);
+        if (how == "cancel")
+            SettingsFrm->CancelBtn->click();
+        else if (how == "escape")
+            QTest::keyClick(SettingsFrm->CityLApcB, Qt::Key_Escape);
+        else
+            QVERIFY(SettingsFrm->close());
+        QVERIFY(!SettingsFrm->isVisible());
+        QCOMPARE(MeridelFrmUnit::LocalCode, std::string("SEA"));
+        QCOMPARE(main()->LocalCity_F->text(), QStringLiteral("SEA"));
+        QCOMPARE(MeridelFrmUnit::LocalOffset, offset);
+        QCOMPARE(INIUnit::Settings.LocalCity, std::string("SEA"));
+        QCOMPARE(INIUnit::Settings.DateFormat, std::string("mm-dd-yyyy"));
+        QCOMPARE(INIUnit::Settings.SettingsTop, 213);
+        QCOMPARE(INIUnit::Settings.SettingsLeft, 321);
+
+        // The next opening starts from the settings, at the new place; so does the next run.
+        SettingsFrm->show();
+        QCOMPARE(SettingsFrm->pos(), QPoint(321, 213));
+        QCOMPARE(SettingsFrm->CityLApcB->text(), QStringLiteral("SEA"));
+        QVERIFY(SettingsFrm->MDYBtn->isChecked() && !SettingsFrm->DMYBtn->isChecked());
+        SettingsFrm->CancelBtn->click();
+        StopProgram();
+        StartProgram();
+        SettingsFrm->show();
+        QCOMPARE(SettingsFrm->pos(), QPoint(321, 213));
+    }
+
+    void anotherDateFormatIsKeptUnlessChosen() {
+        restartWith("LocalCity=SEA\r\nDateFormat=yyyy-mm-dd");
+        SettingsFrm->show();
+        QVERIFY(!SettingsFrm->MDYBtn->isChecked() && !SettingsFrm->DMYBtn->isChecked());
+        SettingsFrm->ExitBtn->click();
+        QCOMPARE(INIUnit::Settings.DateFormat, std::string("yyyy-mm-dd"));
+        SettingsFrm->show();
+        SettingsFrm->MDYBtn->click();
+        SettingsFrm->ExitBtn->click();
+        QCOMPARE(INIUnit::Settings.DateFormat, std::string("mm-dd-yyyy"));
+    }
+
+    void typedCharactersCarryOver() {
+        SettingsFrm->show();
+        typeCode("L");
+        QCOMPARE(SettingsFrmUnit::SettingsTyped, std::string("L"));
+        SettingsFrm->CancelBtn->click();
+        SettingsFrm->show();
+        QCOMPARE(SettingsFrm->CityLApcB->text(), QStringLiteral("SEA"));
+        typeCode("A");
+        QCOMPARE(SettingsFrmUnit::SettingsTyped, std::string("LA"));
+        QVERIFY(SettingsFrm->CityLApcB->text().startsWith(QLatin1String("LA")));
+        QCOMPARE(SettingsFrm->CityLApcB->selectionStart(), 2);
+        QCOMPARE(SettingsFrm->CityLApcB->selectedText().size(), 1);
+    }
+
+    void okButtonActsOnEnterReleaseOnly() {
+        SettingsFrm->show();
+        typeCode("JFK");
+        SettingsFrm->ExitBtn->setFocus();
+        QTest::keyPress(SettingsFrm->ExitBtn, Qt::Key_Return);
+        QVERIFY(SettingsFrm->isVisible());
+        QCOMPARE(MeridelFrmUnit::LocalCode, std::string("SEA"));
+        QTest::keyRelease(SettingsFrm->ExitBtn, Qt::Key_Return);
+        QVERIFY(!SettingsFrm->isVisible());
+        QCOMPARE(MeridelFrmUnit::LocalCode, std::string("JFK"));
+    }
+
+    void aKeyPressedElsewhereIsNotTyped() {
+        // Alt+S pressed in the main window opens this window; letting go of Alt before S must not
+        // type an S into the code field.
+        ModalStep settings(SettingsFrm, [] {
+            QTest::keyRelease(SettingsFrm->CityLApcB, Qt::Key_S);
+            QCOMPARE(SettingsFrm->CityLApcB->text(), QStringLiteral("SEA"));
+            QCOMPARE(SettingsFrmUnit::SettingsTyped, std::string());
+            QTest::keyClick(SettingsFrm->CityLApcB, Qt::Key_A);
+            QCOMPARE(SettingsFrmUnit::SettingsTyped, std::string("A"));
+            SettingsFrm->CancelBtn->click();
+        });
+        QTest::keyPress(main()->City1ApcB, Qt::Key_S, Qt::AltModifier);
+        VERIFY_MODAL_STEP(settings);
+        QCOMPARE(MeridelFrmUnit::LocalCode, std::string("SEA"));
+    }
+
+    // Settings button, then Enter in the code field: the search window opens (not OK), and its
+    // choice lands in the field; OK then makes it the local airport.
+    void enterInTheCodeFieldSearches() {
+        ModalStep settings(SettingsFrm, [] {
+            ModalStep search(SearchFrmUnit::SearchFrm, [] {
+                QTest::keyClicks(SearchFrmUnit::SearchFrm->SearchF, "zurich");
+                QTest::keyClick(SearchFrmUnit::SearchFrm->SearchF, Qt::Key_Return);
+                QTest::keyClick(SearchFrmUnit::SearchFrm->CityListBox, Qt::Key_Return);
+            });
+            SettingsFrm->CityLApcB->setFocus();
+            QTest::keyClick(SettingsFrm->CityLApcB, Qt::Key_Return);
+            VERIFY_MODAL_STEP(search);
+            QVERIFY(SettingsFrm->isVisible());
+            QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(SettingsFrm));
+            QCOMPARE(SettingsFrm->CityLApcB->text(), QStringLiteral("ZRH"));
+            QCOMPARE(SettingsFrm->CityLName_F->text(), QStringLiteral("Zurich"));
+            QCOMPARE(MeridelFrmUnit::LocalCode, std::string("SEA"));
+            SettingsFrm->ExitBtn->click();
+        });
+        main()->SettingsBtn->click();
+        VERIFY_MODAL_STEP(settings);
+        QVERIFY(!SettingsFrm->isVisible());
+        QCOMPARE(MeridelFrmUnit::LocalCode, std::string("ZRH"));
+        QCOMPARE(main()->LocalCity_F->text(), QStringLiteral("ZRH"));
+        QCOMPARE(INIUnit::Settings.LocalCity, std::string("ZRH"));
+    }
+
+    void altSOpensAndEscapeCloses() {
+        main()->City2ApcB->setFocus();
+        ModalStep settings(SettingsFrm, [] {
+            QCOMPARE(SettingsFrm->CityLApcB->text(), QStringLiteral("SEA"));
+            QTest::keyClick(SettingsFrm->CityLApcB, Qt::Key_Escape);
+        });
+        QTest::keyClick(main()->City2ApcB, Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier);
+        VERIFY_MODAL_STEP(settings);
+        QVERIFY(!SettingsFrm->isVisible());
+        QVERIFY(main()->isVisible());
+        QCOMPARE(MeridelFrmUnit::LocalCode, std::string("SEA"));
+        QCOMPARE(main()->focusWidget(), static_cast<QWidget*>(main()->City2ApcB));
+    }
+};
+
+QTEST_MAIN(TestSettingsFrm)
+#include "tst_settingsfrm.moc"
