@@ -165,6 +165,16 @@ int VirtualKey(const QKeyEvent* event) {
 
 AirportCodeEdit::AirportCodeEdit(QWidget* parent) : QLineEdit(parent) {}
 
+void AirportCodeEdit::keyPressEvent(QKeyEvent* event) {
+    // Alt+letter is a window command (Alt+H, Alt+F...): the field sees it but, like a native
+    // edit field, types nothing for it.
+    if (event->modifiers() & Qt::AltModifier) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
 void AirportCodeEdit::keyReleaseEvent(QKeyEvent* event) {
     QLineEdit::keyReleaseEvent(event);
     if (!event->isAutoRepeat())

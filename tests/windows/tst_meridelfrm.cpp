@@ -678,6 +678,8 @@ private slots:
         }
         field->removeEventFilter(&spy);
         QCOMPARE(pressesSeen, 1);
+        // The field saw the key but typed nothing for it.
+        QCOMPARE(field->text(), QString::fromStdString(AirportData::AirportCode(City2Index)));
         QVERIFY(!Platform::EndRequested());
     }
 
