@@ -2,6 +2,7 @@
 // the built-in rows and the user's lines, and the lookups. Kept independent of the built-in
 // data's content (test_builtin_table covers that): expectations use codes the user lines add.
 #include "airports/AirportData.h"
+#include "core_fixture.h"
 #include "platform.h"
 #include "settings/INIUnit.h"
 
@@ -30,26 +31,8 @@ bool IsBuiltInCode(std::string_view code) {
 }
 
 // Recording seams, a clean end request and an empty, not-ready table for every test.
-class AirportsTest : public ::testing::Test {
+class AirportsTest : public CoreTest {
 protected:
-    void SetUp() override {
-        Platform::Seams seams;
-        seams.playAsterisk = [this] { ++asterisks; };
-        seams.showFatal = [this](const std::string& m) { fatals.push_back(m); };
-        Platform::Install(seams);
-        Platform::ResetEndRequest();
-        AirportData::ResetForTests();
-        INIUnit::Settings.UserAirportsPresent = false;
-        INIUnit::Settings.UserAirportLines.reset();
-    }
-    void TearDown() override {
-        Platform::Install({});
-        Platform::ResetEndRequest();
-        AirportData::ResetForTests();
-        INIUnit::Settings.UserAirportsPresent = false;
-        INIUnit::Settings.UserAirportLines.reset();
-    }
-
     // The lines as LoadSettings hands them over.
     void Build(const std::vector<std::string>& lines) {
         INIUnit::Settings.UserAirportsPresent = !lines.empty();
@@ -66,8 +49,6 @@ protected:
         return 0;
     }
 
-    int asterisks = 0;
-    std::vector<std::string> fatals;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -99,13 +80,13 @@ TEST_P(EntryTest, AssemblesOrRejects) {
     EXPECT_TRUE(AirportsReady());
     EXPECT_FALSE(INIUnit::Settings.UserAirportLines.has_value()) << "the list is released";
     if (!c.accepted) {
-        EXPECT_EQ(fatals, (Lines{c.message}));
+        EXPECT_EQ(shown, (Lines{c.message}));
         EXPECT_TRUE(Platform::EndRequested());
         EXPECT_EQ(AirportCount(), BuiltInCount());
         return;
     }
     const Expected& e = *c.accepted;
-    EXPECT_EQ(fatals, Lines{});
+    EXPECT_EQ(shown, Lines{});
     EXPECT_FALSE(Platform::EndRequested());
     EXPECT_EQ(AirportCount(), BuiltInCount() + (IsBuiltInCode(e.code) ? 0 : 1));
     const int p = PositionOf(e.code);
@@ -216,7 +197,7 @@ TEST_F(AirportsTest, NoSectionGivesTheBuiltInTable) {
         ASSERT_EQ(AirportListLine(p), std::string(rows[static_cast<std::size_t>(p - 1)].airportCode.view()) + "-" +
                                           rows[static_cast<std::size_t>(p - 1)].cityName.str() + ", " +
                                           rows[static_cast<std::size_t>(p - 1)].country.str());
-    EXPECT_EQ(fatals, Lines{});
+    EXPECT_EQ(shown, Lines{});
 }
 
 TEST_F(AirportsTest, SameCodeTwiceKeepsBothNextToEachOther) {
@@ -241,7 +222,7 @@ TEST_F(AirportsTest, SecondOfTwoEqualCodesFollowsTheReplacedRow) {
 
 TEST_F(AirportsTest, EveryBadLineIsToldInSortedOrderAndTheRestIsMerged) {
     Build({"ZZY,", "ZZZ,Good,US,-8,US", "ab, City, X, 1, N", "zzx,Test,US,UTC,N"});
-    EXPECT_EQ(fatals, (Lines{kBadCode + "ab, City, X, 1, N", kBadLine + "zzx,Test,US,UTC,N",
+    EXPECT_EQ(shown, (Lines{kBadCode + "ab, City, X, 1, N", kBadLine + "zzx,Test,US,UTC,N",
                                                kBadLine + "ZZY,"}));
     EXPECT_TRUE(Platform::EndRequested());
     EXPECT_TRUE(AirportsReady());
@@ -285,7 +266,7 @@ TEST_F(AirportsTest, AHundredEntriesAllLoad) {
     for (int k = 0; k < 100; ++k)
         lines.push_back(std::string{"01"[k / 50], char('A' + k % 25), char('A' + k / 25)} + ",City,Land,1,N");
     Build(lines);
-    EXPECT_EQ(fatals, Lines{});
+    EXPECT_EQ(shown, Lines{});
     EXPECT_EQ(AirportCount(), BuiltInCount() + 100);
     for (int p = 2; p <= AirportCount(); ++p)
         ASSERT_LT(AirportCode(p - 1), AirportCode(p)) << "at " << p;
@@ -303,7 +284,7 @@ TEST_F(AirportsTest, EntriesBeyondTheRoomAreRefusedWithOneMessage) {
     lines.push_back(lastBuiltIn + ",Replaced,L,1,N");
     Build(lines);
 
-    EXPECT_EQ(fatals, (Lines{"in INI file, too many airports; first line not loaded: " + firstRefused}));
+    EXPECT_EQ(shown, (Lines{"in INI file, too many airports; first line not loaded: " + firstRefused}));
     EXPECT_TRUE(Platform::EndRequested());
     EXPECT_EQ(AirportCount(), kTableCapacity);
     EXPECT_EQ(AirportCode(room), lines[static_cast<std::size_t>(room - 1)].substr(0, 3));
@@ -522,7 +503,7 @@ protected:
                "0B2, \", starts with a comma\", X, 14, N", "0B3, Mumbai (Bombay), India, 5.5, N",
                "0C1, \"(Paren), then comma\", X, 5.75, N", "0C2, Big, X, 1234.5, N", "0C3, Mid, X, 123.456, N",
                "0C4, Zero, X, -0, N", "0C5, Kathmandu, Nepal, 5.75, N"});
-        ASSERT_EQ(fatals, Lines{});
+        ASSERT_EQ(shown, Lines{});
         ASSERT_EQ(AirportCode(1), "0A1");
     }
 };
@@ -542,7 +523,7 @@ TEST_F(LookupTest, FindAirportFirstMatchIgnoringCase) {
         EXPECT_EQ(FindAirport(c.text), c.position) << '"' << c.text << '"';
         EXPECT_EQ(asterisks, c.sounds) << '"' << c.text << '"';
     }
-    EXPECT_EQ(fatals, Lines{});
+    EXPECT_EQ(shown, Lines{});
 }
 
 TEST_F(LookupTest, ShortCityName) {
@@ -603,13 +584,13 @@ TEST_F(LookupTest, PositionsOutsideTheTableGiveTheEmptyRecord) {
         EXPECT_EQ(AirportGMTOffset(pos), 0);
         EXPECT_EQ(AirportDLSRule(pos), "");
     }
-    EXPECT_EQ(fatals, Lines{});
+    EXPECT_EQ(shown, Lines{});
 }
 
 TEST_F(AirportsTest, UninitializedTableReportsAndCarriesOnEmpty) {
     ASSERT_FALSE(AirportsReady());
     EXPECT_EQ(AirportCount(), 0);
-    ASSERT_EQ(fatals, (Lines{"airports table uninitialized"}));
+    ASSERT_EQ(shown, (Lines{"airports table uninitialized"}));
     EXPECT_TRUE(Platform::EndRequested());
 
     EXPECT_EQ(FindAirport(""), 1);
@@ -622,7 +603,7 @@ TEST_F(AirportsTest, UninitializedTableReportsAndCarriesOnEmpty) {
     EXPECT_EQ(AirportDLSRule(1), "");
     EXPECT_EQ(NextAirport(1), 1);
     EXPECT_EQ(PreviousAirport(1), 1);
-    EXPECT_EQ(fatals.size(), 1u) << "the same failure is told once";
+    EXPECT_EQ(shown.size(), 1u) << "the same failure is told once";
 
     // Every lookup makes the check, not only the first.
     for (const auto& lookup : std::vector<std::function<void()>>{
@@ -630,9 +611,9 @@ TEST_F(AirportsTest, UninitializedTableReportsAndCarriesOnEmpty) {
              [] { AirportListLine(1); }, [] { AirportHint(1); }, [] { AirportGMTOffset(1); },
              [] { AirportDLSRule(1); }, [] { NextAirport(1); }, [] { PreviousAirport(1); }}) {
         Platform::ResetEndRequest();
-        fatals.clear();
+        shown.clear();
         lookup();
-        EXPECT_EQ(fatals, (Lines{"airports table uninitialized"}));
+        EXPECT_EQ(shown, (Lines{"airports table uninitialized"}));
     }
 }
 

@@ -1,6 +1,7 @@
 // The built-in airport rows as shipped: their count, order, extremes, distributions and the
 // rows other parts of the program rely on by name.
 #include "airports/AirportData.h"
+#include "core_fixture.h"
 #include "platform.h"
 #include "settings/INIUnit.h"
 
@@ -71,25 +72,11 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
-class BuiltInTable : public ::testing::Test {
+class BuiltInTable : public CoreTest {
 protected:
     void SetUp() override {
-        Platform::Seams seams;
-        seams.playAsterisk = [this] { ++asterisks; };
-        seams.showFatal = [this](const std::string& m) { fatals.push_back(m); };
-        Platform::Install(seams);
-        Platform::ResetEndRequest();
-        AirportData::ResetForTests();
-        INIUnit::Settings.UserAirportsPresent = false;
-        INIUnit::Settings.UserAirportLines.reset();
+        CoreTest::SetUp();
         BuildAirportTable();
-    }
-    void TearDown() override {
-        Platform::Install({});
-        Platform::ResetEndRequest();
-        AirportData::ResetForTests();
-        INIUnit::Settings.UserAirportsPresent = false;
-        INIUnit::Settings.UserAirportLines.reset();
     }
 
     static const std::vector<AirportRec>& Rows() { return BuiltInAirports(); }
@@ -103,8 +90,6 @@ protected:
         return RowOf(BuiltInAirports()[static_cast<std::size_t>(p - 1)]);
     }
 
-    int asterisks = 0;
-    std::vector<std::string> fatals;
 };
 
 TEST_F(BuiltInTable, CountFirstAndLast) {
@@ -114,7 +99,7 @@ TEST_F(BuiltInTable, CountFirstAndLast) {
     EXPECT_EQ(RowOf(Rows().back()), (Row{"ZZU", "Mzuzu", "Malawi", 2, "N"}));
     EXPECT_EQ(AirportListLine(1), "AAA-Anaa, French Polynesia");
     EXPECT_EQ(AirportCode(5522), "ZZU");
-    EXPECT_EQ(fatals, Lines{});
+    EXPECT_EQ(shown, Lines{});
 }
 
 TEST_F(BuiltInTable, CodesStrictlyAscendingThreeCharactersOneWithADigit) {
@@ -296,7 +281,7 @@ TEST_F(BuiltInTable, HelpExamples) {
     INIUnit::Settings.UserAirportLines = {"S50, \"Auburn, WA\", US, -8, US", "DR1, \"Spokane, WA (DRHA)\", US, -8, US",
                                           "ZZZ,Test,US,-8,US"};
     BuildAirportTable();
-    EXPECT_EQ(fatals, Lines{});
+    EXPECT_EQ(shown, Lines{});
     EXPECT_EQ(AirportCount(), 5524);
     EXPECT_EQ(AirportListLine(FindAirport("DR1")), "DR1-Spokane, WA (DRHA), US");
     const int s50 = FindAirport("S50");

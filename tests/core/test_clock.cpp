@@ -2,6 +2,7 @@
 // of the main window and the time shifter's base and label.
 #include "clock/Clock.h"
 #include "dls/DLSRules.h"
+#include "core_fixture.h"
 #include "platform.h"
 
 #include <gtest/gtest.h>
@@ -217,22 +218,12 @@ INSTANTIATE_TEST_SUITE_P(Codes, ClockFormat, ::testing::ValuesIn(kFormatCases),
 
 // ---- the three clocks ----
 
-class ClockComputeTest : public ::testing::Test {
+class ClockComputeTest : public CoreTest {
 protected:
     void SetUp() override {
-        Platform::ResetEndRequest();
-        Platform::Seams seams;
-        seams.showFatal = [this](const std::string& m) { shown.push_back(m); };
-        Platform::Install(seams);
-        DLSRules::ResetForTests();
+        CoreTest::SetUp();
         DLSRules::BuildDLSRuleTable();
     }
-    void TearDown() override {
-        Platform::Install({});
-        Platform::ResetEndRequest();
-        DLSRules::ResetForTests();
-    }
-    std::vector<std::string> shown;
 };
 
 const Clock::ClockAirport SEA{-8, "US"}, JFK{-5, "US"}, LHR{0, "EU"}, KTM{5.75, "N"}, YYT{-3.5, "Canada"},

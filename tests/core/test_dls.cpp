@@ -3,6 +3,7 @@
 #include "airports/AirportData.h"
 #include "clock/Clock.h"
 #include "dls/DLSRules.h"
+#include "core_fixture.h"
 #include "platform.h"
 
 #include <gtest/gtest.h>
@@ -25,20 +26,11 @@ std::string Hint(const char* begins, const char* ends) {
 }
 
 // Records what CheckOrAbort shows; the table is built fresh for every test.
-class DLSTest : public ::testing::Test {
+class DLSTest : public CoreTest {
 protected:
     void SetUp() override {
-        Platform::ResetEndRequest();
-        Platform::Seams seams;
-        seams.showFatal = [this](const std::string& m) { shown.push_back(m); };
-        Platform::Install(seams);
-        DLSRules::ResetForTests();
+        CoreTest::SetUp();
         DLSRules::BuildDLSRuleTable();
-    }
-    void TearDown() override {
-        Platform::Install({});
-        Platform::ResetEndRequest();
-        DLSRules::ResetForTests();
     }
     // Appends a rule of the test's own after the built-in ones.
     void AddRule(const DLSRules::DLSRuleRec& rec) {
@@ -46,7 +38,6 @@ protected:
         t.rules[static_cast<std::size_t>(t.count)] = rec;
         ++t.count;
     }
-    std::vector<std::string> shown;
 };
 
 // ---- every built-in rule in 2012, from an independent reading of the rule table ----
