@@ -67,7 +67,7 @@ void BM_SearchFilterPass(benchmark::State& state) {
     for (auto _ : state) {
         int matches = 0;
         for (int p = 1; p <= AirportData::AirportCount(); ++p)
-            matches += AirportData::AsciiUpper(AirportData::AirportListLine(p)).find(filter) != std::string::npos;
+            matches += AirportData::ListLineContains(p, filter);
         benchmark::DoNotOptimize(matches);
     }
 }

@@ -233,9 +233,8 @@ int RunFind(const Cli::Options &o) {
     for (int pos = 1; pos <= AirportData::AirportCount(); ++pos) {
         if (o.limit && found >= *o.limit)
             break;
-        const std::string line = AirportData::AirportListLine(pos);
-        if (AirportData::AsciiUpper(line).find(needle) != std::string::npos) {
-            std::cout << Cli::ForTerminal(line) << '\n';
+        if (AirportData::ListLineContains(pos, needle)) {
+            std::cout << Cli::ForTerminal(AirportData::AirportListLine(pos)) << '\n';
             ++found;
         }
     }

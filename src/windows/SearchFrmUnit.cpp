@@ -127,9 +127,9 @@ void TSearchFrm::FillCityList() {
     const int count = AirportData::AirportCount();
     int added = 0;
     for (int pos = 1; pos <= count && added < kMaxListLines; ++pos) {
-        const std::string line = AirportData::AirportListLine(pos);
-        if (!wanted.empty() && AirportData::AsciiUpper(line).find(wanted) == std::string::npos)
+        if (!wanted.empty() && !AirportData::ListLineContains(pos, wanted))
             continue;
+        const std::string line = AirportData::AirportListLine(pos);
         auto* item = new QListWidgetItem(MeridelFrmUnit::ToQString(line));
         item->setToolTip(item->text());
         item->setData(Qt::UserRole, QByteArray::fromStdString(line.substr(0, 3)));

@@ -234,9 +234,8 @@ TEST_F(BuiltInTable, SearchListLines) {
 
     std::vector<std::string> found;
     for (int p = 1; p <= AirportCount(); ++p) {
-        const std::string line = AirportListLine(p);
-        if (AsciiUpper(line).find(AsciiUpper("sea")) != std::string::npos)
-            found.push_back(line);
+        if (ListLineContains(p, "SEA"))
+            found.push_back(AirportListLine(p));
     }
     EXPECT_EQ(found, (Lines{"BFI-Seattle, United States", "ESH-Shoreham By Sea, United Kingdom",
                                               "KDV-Vunisea, Fiji", "LKE-Seattle, WA (Lake Union SPB), United States",

@@ -398,6 +398,24 @@ std::string AirportListLine(int pos) {
     return ListLine(At(pos));
 }
 
+bool ListLineContains(int pos, std::string_view upperText) {
+    CheckReady();
+    if (!g_ready)
+        return false;
+    static std::string line; // reused: one pass over the table allocates nothing per row
+    const AirportRec& r = At(pos);
+    line.clear();
+    line += r.airportCode.view();
+    line += '-';
+    line += r.cityName.view();
+    line += ", ";
+    line += r.country.view();
+    for (char& c : line)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return line.find(upperText) != std::string::npos;
+}
+
 std::string AirportHint(int pos) {
     CheckReady();
     if (!g_ready)

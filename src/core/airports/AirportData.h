@@ -79,6 +79,9 @@ int AirportCount();
 std::string AirportCode(int pos);
 std::string ShortCityName(int pos);
 std::string AirportListLine(int pos);
+// Whether the list line at pos, upper-cased, contains upperText (already upper-cased): the
+// search filter, which runs over the whole table on every keystroke without a string per row.
+bool ListLineContains(int pos, std::string_view upperText);
 std::string AirportHint(int pos);
 double AirportGMTOffset(int pos);
 std::string AirportDLSRule(int pos);
