@@ -2,22 +2,30 @@
 // plain Qt window built from the same widgets and pictures (the floor Qt itself sets).
 //
 // Ratios to read off: Startup_Meridel (and Startup_MeridelMainWindowOnly) over
-// Startup_PlainWindow; PeakRss's ratio, meridel_kb (and main_window_only_kb) over plain_kb.
+// Startup_PlainWindow; PeakRss's ratio, meridel_kb (and main_window_only_kb) over plain_kb, and
+// ratio_same_widgets, meridel_kb over plain_all_windows_kb (the secondary windows' widgets too).
 // Tick's core_share_pct is the share of one core that four ticks a second take, in per cent.
 #include "airports/AirportData.h"
 #include "app/MeridelFrmUnit.h"
 #include "dls/DLSRules.h"
 #include "platform.h"
 #include "settings/INIUnit.h"
+#include "windows/WindowParts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -128,6 +136,63 @@ public:
     QTimer timer;
 };
 
+// The floor of the three secondary windows, created hidden at start-up as Meridel does: the
+// same pictures, labels, fields, list, radio buttons, text and buttons, nothing behind them.
+class PlainPicture : public QWidget {
+public:
+    PlainPicture(const QString& resource, QWidget* parent) : QWidget(parent), renderer_(resource) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        renderer_.render(&p, QRectF(rect()));
+    }
+
+private:
+    QSvgRenderer renderer_;
+};
+
+class PlainDialogs {
+public:
+    PlainDialogs() {
+        WindowParts::InitResources();
+        auto dialog = [](int w, int h, const char* picture) {
+            auto* d = new QDialog(nullptr, Qt::Tool);
+            d->resize(w, h);
+            QFont f(QStringLiteral("Georgia"));
+            f.setPixelSize(17);
+            d->setFont(f);
+            (new PlainPicture(QStringLiteral(":/windows/%1").arg(QLatin1String(picture)), d))
+                ->setGeometry(0, 0, w, h);
+            for (auto icon : {QStyle::SP_DialogCancelButton, QStyle::SP_DialogOkButton})
+                new QPushButton(d->style()->standardIcon(icon), QStringLiteral("&OK"), d);
+            return d;
+        };
+        settings_.reset(dialog(300, 300, "settings-background.svg"));
+        (new QLabel(QStringLiteral("The Meridel program needs to know the timezone"), settings_.get()))
+            ->setWordWrap(true);
+        new QLineEdit(QStringLiteral("SEA"), settings_.get());
+        for (const char* text : {"Seattle", "M-D-Y Dates", "D-M-Y Dates"})
+            new QLabel(QString::fromLatin1(text), settings_.get());
+        new QRadioButton(settings_.get());
+        new QRadioButton(settings_.get());
+
+        help_.reset(dialog(640, 480, "help-background.svg"));
+        new QLabel(QStringLiteral("Meridel 3.0.3.100"), help_.get());
+        QFile guide(QStringLiteral(":/windows/guide.txt"));
+        guide.open(QIODevice::ReadOnly);
+        (new QPlainTextEdit(QString::fromUtf8(guide.readAll()), help_.get()))->setReadOnly(true);
+
+        search_.reset(dialog(400, 400, "search-background.svg"));
+        new QLabel(QStringLiteral("Type any part of a code, city or country"), search_.get());
+        new QLineEdit(search_.get());
+        new QListWidget(search_.get());
+    }
+
+private:
+    std::unique_ptr<QDialog> settings_, help_, search_;
+};
+
 void Startup_Meridel(benchmark::State& state) {
     App();
     InstallSeams();
@@ -220,23 +285,50 @@ long ChildPeakKb(const char* variant) {
 }
 
 void PeakRss(benchmark::State& state) {
-    long meridel = 0, mainOnly = 0, plain = 0;
+    long meridel = 0, mainOnly = 0, plain = 0, plainAll = 0;
     for (auto _ : state) {
         meridel = ChildPeakKb("meridel");
         mainOnly = ChildPeakKb("meridel-main");
         plain = ChildPeakKb("plain");
+        plainAll = ChildPeakKb("plain-all");
     }
     state.counters["meridel_kb"] = static_cast<double>(meridel);
     state.counters["main_window_only_kb"] = static_cast<double>(mainOnly);
     state.counters["plain_kb"] = static_cast<double>(plain);
     state.counters["ratio"] = plain > 0 ? static_cast<double>(meridel) / static_cast<double>(plain) : 0.0;
+    // Against plain windows with the same widgets as all four of Meridel's (bench/startup.sh).
+    state.counters["plain_all_windows_kb"] = static_cast<double>(plainAll);
+    state.counters["ratio_same_widgets"] =
+        plainAll > 0 ? static_cast<double>(meridel) / static_cast<double>(plainAll) : 0.0;
 }
 BENCHMARK(PeakRss)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The child: start one variant up to its first filled clocks and print the peak RSS in kB.
 int RunChild(const std::string& variant) {
     App();
+    if (variant == "plain-idle") {
+        // The floor of idle ticking (bench/idle.sh --floor): the plain window whose timer writes
+        // the six date and time labels four times a second, and nothing else.
+        auto* w = new PlainWindow;
+        std::vector<QLabel*> dates, times;
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            if (l->text() == QLatin1String("07-01-2012"))
+                dates.push_back(l);
+            else if (l->text() == QLatin1String("8:00 PM"))
+                times.push_back(l);
+        }
+        QObject::connect(&w->timer, &QTimer::timeout, w, [dates, times] {
+            const QDateTime now = QDateTime::currentDateTime();
+            for (QLabel* l : dates)
+                l->setText(now.toString(QStringLiteral("MM-dd-yyyy")));
+            for (QLabel* l : times)
+                l->setText(now.toString(QStringLiteral("h:mm AP")));
+        });
+        w->show();
+        return QApplication::exec();
+    }
     std::unique_ptr<QWidget> plain; // the window of the variants that own theirs
+    std::unique_ptr<PlainDialogs> plainDialogs;
     if (variant == "meridel") {
         InstallSeams();
         MeridelFrmUnit::CreateWindows();
@@ -248,6 +340,8 @@ int RunChild(const std::string& variant) {
         MeridelFrmUnit::MeridelFrm->Timer1Timer();
     } else {
         plain = std::make_unique<PlainWindow>();
+        if (variant == "plain-all")
+            plainDialogs = std::make_unique<PlainDialogs>();
         plain->show();
     }
     QCoreApplication::processEvents();

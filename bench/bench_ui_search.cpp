@@ -1,0 +1,85 @@
+// The search window's refilter, what each keystroke in its field costs: FillCityList over the
+// whole table (every list line upper-cased and searched), then the list refilled with up to 101
+// lines. Filters that match many rows stop early; ones that match few walk the whole table.
+// Typing_London is a user typing "london" and back into the shown window, one keystroke per
+// iteration, paint included.
+#include "airports/AirportData.h"
+#include "app/MeridelFrmUnit.h"
+#include "platform.h"
+#include "windows/SearchFrmUnit.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+// The program's windows once, on a private settings folder with 100 user airports, so the
+// table has the size a user with a full [airports] section has.
+void EnsureProgram() {
+    static bool ready = false;
+    if (ready)
+        return;
+    ready = true;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_ui_search";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    MeridelFrmUnit::LoadFonts();
+    static QTemporaryDir dir;
+    QByteArray ini = "[Settings]\r\nLocalCity=JFK\r\nCity1=LHR\r\nCity2=ADL\r\n\r\n[airports]\r\n";
+    for (int k = 0; k < 100; ++k)
+        ini += "=Q" + QByteArray::number(k / 10) + QByteArray::number(k % 10) + ", \"Town " +
+               QByteArray::number(k) + ", ST\", Someland, -5, US\r\n";
+    QFile f(dir.filePath(QStringLiteral("meridel.ini")));
+    f.open(QIODevice::WriteOnly);
+    f.write(ini);
+    f.close();
+    Platform::Seams seams;
+    const std::string folder = dir.path().toStdString() + "/";
+    seams.settingsFolder = [folder] { return folder; };
+    Platform::Install(std::move(seams));
+    MeridelFrmUnit::CreateWindows();
+}
+
+void FillCityList(benchmark::State& state, const char* filter) {
+    EnsureProgram();
+    auto* search = SearchFrmUnit::SearchFrm;
+    SearchFrmUnit::SearchText = filter;
+    for (auto _ : state)
+        search->FillCityList();
+    state.counters["lines"] = search->CityListBox->count();
+    state.counters["table_rows"] = AirportData::AirportCount();
+}
+BENCHMARK_CAPTURE(FillCityList, Empty_First101, "")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FillCityList, S_Many, "s")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FillCityList, Sea_Few, "sea")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FillCityList, London_Few, "london")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FillCityList, Qxz_None, "qxz")->Unit(benchmark::kMicrosecond);
+
+void Typing_London(benchmark::State& state) {
+    EnsureProgram();
+    auto* search = SearchFrmUnit::SearchFrm;
+    search->show();
+    QCoreApplication::processEvents();
+    static const char* const kTyped[] = {"l",     "lo",   "lon", "lond", "londo", "london",
+                                         "londo", "lond", "lon", "lo",   "l",     ""};
+    std::size_t k = 0;
+    for (auto _ : state) {
+        search->SearchF->setText(QString::fromLatin1(kTyped[k]));
+        QCoreApplication::processEvents(); // the list repainted, as the user sees it
+        k = (k + 1) % std::size(kTyped);
+    }
+    search->hide();
+}
+BENCHMARK(Typing_London)->Unit(benchmark::kMicrosecond);
+
+} // namespace

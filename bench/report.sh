@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The figures of bench/README.md in one run: builds a Release tree (build-ship by default) and
+# runs start-up and memory, idle ticking, the search refilter, table assembly, the soak and the
+# leak check, one after another, on this machine as it stands.
+#   bench/report.sh [BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-ship}
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "${JOBS:-2}" --target meridel bench_ui_startup bench_ui_search bench_ui_soak \
+    bench_ui_lifecycle bench_airports bench_clock
+
+sandbox=$(mktemp -d)
+trap 'rm -rf "$sandbox"' EXIT
+chmod 700 "$sandbox"
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$sandbox"
+quiet() { grep -v -e 'does not support raise' -e 'XDG_RUNTIME_DIR' -e 'built as DEBUG' || true; }
+
+echo "== machine: $(nproc) cores, $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "== start-up and peak memory"
+"$root/bench/startup.sh" "$build" 21 2>&1 | quiet
+echo "== idle ticking"
+"$root/bench/idle.sh" "$build" 120 2>&1 | quiet
+"$root/bench/idle.sh" "$build" 120 --xvfb 2>&1 | quiet
+echo "== one tick in-process, the clock computation alone"
+"$build/bench/bench_ui_startup" --benchmark_filter='^Tick$' 2>&1 | quiet | grep -E '^Tick'
+"$build/bench/bench_clock" --benchmark_filter=ComputeClocks 2>&1 | quiet | grep -E '^BM_'
+echo "== search refilter per keystroke"
+"$build/bench/bench_ui_search" 2>&1 | quiet | grep -E '^(FillCityList|Typing)'
+echo "== table assembly"
+"$build/bench/bench_airports" --benchmark_filter=BuildAirportTable 2>&1 | quiet | grep -E '^BM_'
+echo "== soak: one million refreshes"
+"$build/bench/bench_ui_soak" 2>&1 | quiet | grep -E '^Soak'
+echo "== leaks: start-up, 100 ticks, a search, shutdown (valgrind memcheck)"
+"$root/bench/leaks.sh" "$build" 2>&1 | quiet | grep -E 'lifecycle:|lost:|reachable:|ERROR SUMMARY'
