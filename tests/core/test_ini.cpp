@@ -20,6 +20,8 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <sys/wait.h>
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
@@ -606,6 +608,24 @@ TEST_F(SettingsFile, SaveReplacesTheOldFileLeavingNoTemporary) {
     struct stat st {};
     ASSERT_EQ(::stat(Path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u) << "the user's permissions survive the rewrite";
+}
+
+TEST_F(SettingsFile, SaveRemovesTemporariesOfKilledSavesOnly) {
+    // A pid that is surely gone: a child that has exited and been reaped.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    WriteFile("[Settings]\nMainTop=5\n");
+    const std::string dead = "meridel.ini.new-" + std::to_string(child);
+    const std::string alive = "meridel.ini.new-1"; // init is always running
+    for (const std::string &name : {dead, alive, std::string("meridel.ini.new-x1"), std::string("other.new-7")})
+        std::ofstream(folder_ + name) << "partial";
+    INIUnit::LoadSettings();
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    EXPECT_EQ(FolderEntries(),
+              (std::vector<std::string>{"meridel.ini", alive, "meridel.ini.new-x1", "other.new-7"}));
 }
 
 TEST_F(SettingsFile, SaveThroughALinkKeepsTheLink) {

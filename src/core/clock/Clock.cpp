@@ -281,8 +281,12 @@ double ShiftBaseFrom(double now) {
 
 std::string ShiftLabel(int position) {
     const long long magnitude = std::llabs(static_cast<long long>(position));
-    return std::string(position < 0 ? "-" : "+") + std::to_string(magnitude / 24) + "D" +
-           std::to_string(magnitude % 24) + "H";
+    std::string label(1, position < 0 ? '-' : '+');
+    label += std::to_string(magnitude / 24);
+    label += 'D';
+    label += std::to_string(magnitude % 24);
+    label += 'H';
+    return label;
 }
 
 double ShiftedMoment(double base, int position) { return base + position / 24.0; }

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,6 +121,26 @@ bool WriteAll(int fd, const std::string &bytes) {
     return true;
 }
 
+// Temporaries of saves that were killed before their rename (<file>.new-<pid> of a process that
+// is gone) would otherwise pile up in the folder: remove them once a save has succeeded.
+void RemoveStaleTemporaries(const std::string &target) {
+    const auto slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".new-";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            ::unlink(it->path().c_str());
+    }
+}
+
 // A crash or a full disk mid-write must not cost the user the old file (and with it their
 // airports): write a sibling, make it durable, then rename it over the old one.
 // 0 on success, else the error.
@@ -162,6 +184,7 @@ int ReplaceFile(const std::string &path, const std::string &bytes) {
         (void)::fsync(dfd); // the rename itself durable; nothing to do if the system refuses
         ::close(dfd);
     }
+    RemoveStaleTemporaries(target);
     return 0;
 }
 
