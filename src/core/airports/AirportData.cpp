@@ -402,18 +402,21 @@ bool ListLineContains(int pos, std::string_view upperText) {
     CheckReady();
     if (!g_ready)
         return false;
-    static std::string line; // reused: one pass over the table allocates nothing per row
+    // The upper-cased line on the stack: one pass over the table allocates nothing per row.
     const AirportRec& r = At(pos);
-    line.clear();
-    line += r.airportCode.view();
-    line += '-';
-    line += r.cityName.view();
-    line += ", ";
-    line += r.country.view();
-    for (char& c : line)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return line.find(upperText) != std::string::npos;
+    char line[decltype(r.airportCode)::capacity + 1 + decltype(r.cityName)::capacity + 2 +
+              decltype(r.country)::capacity];
+    std::size_t n = 0;
+    const auto put = [&](std::string_view part) {
+        for (const char c : part)
+            line[n++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    };
+    put(r.airportCode.view());
+    put("-");
+    put(r.cityName.view());
+    put(", ");
+    put(r.country.view());
+    return std::string_view(line, n).find(upperText) != std::string_view::npos;
 }
 
 std::string AirportHint(int pos) {
