@@ -112,16 +112,16 @@ ParseResult ParseArgs(const std::vector<std::string> &args) {
         // --name VALUE or --name=VALUE
         const auto eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        const OptionSpec *spec = nullptr;
+        const OptionSpec *known = nullptr;
         for (const auto &s : kOptions)
             if (s.name == name)
-                spec = &s;
-        if (!spec) {
+                known = &s;
+        if (!known) {
             r.error = WithHelp("unknown option " + Quoted(name));
             return r;
         }
         std::string value;
-        if (spec->takesValue) {
+        if (known->takesValue) {
             if (eq != std::string::npos) {
                 value = arg.substr(eq + 1);
             } else if (i + 1 < args.size()) {
