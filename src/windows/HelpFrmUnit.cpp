@@ -213,12 +213,9 @@ THelpFrm::THelpFrm(QWidget* parent) : QDialog(parent) {
     HelpTextM->setAccessibleName(QStringLiteral("User's guide"));
     HelpTextM->installEventFilter(this);
 
-    ExitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this);
-    ExitBtn->setObjectName(QStringLiteral("ExitBtn"));
-    ExitBtn->setGeometry(280, 432, 79, 33);
+    // OK is both the default and the cancel button here.
+    ExitBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::OK, QRect(280, 432, 79, 33));
     ExitBtn->setDefault(true);
-    ExitBtn->setAccessibleName(QStringLiteral("OK"));
-    WindowParts::ClickOnEnterRelease(ExitBtn);
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
 
     setTabOrder(HelpTextM, ExitBtn);

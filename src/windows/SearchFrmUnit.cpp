@@ -76,23 +76,9 @@ TSearchFrm::TSearchFrm(QWidget* parent) : QDialog(parent) {
     CityListBox->viewport()->setAutoFillBackground(true);
     CityListBox->setAccessibleName(QStringLiteral("Airports found"));
 
-    CancelBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                QStringLiteral("&Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(48, 536, 79, 33);
-    CancelBtn->setAccessibleName(QStringLiteral("Cancel"));
-
-    ExitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this);
-    ExitBtn->setObjectName(QStringLiteral("ExitBtn"));
-    ExitBtn->setGeometry(224, 536, 79, 33);
-    ExitBtn->setAccessibleName(QStringLiteral("OK"));
-
     // Neither button is the default: Enter in the search field moves into the list instead.
-    for (QPushButton* button : {CancelBtn, ExitBtn}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        WindowParts::ClickOnEnterRelease(button);
-    }
+    CancelBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::Cancel, QRect(48, 536, 79, 33));
+    ExitBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::OK, QRect(224, 536, 79, 33));
 
     setTabOrder(SearchF, CityListBox);
     setTabOrder(CityListBox, CancelBtn);

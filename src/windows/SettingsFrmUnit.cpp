@@ -90,23 +90,9 @@ TSettingsFrm::TSettingsFrm(QWidget* parent) : QDialog(parent) {
     CityLName_F2 = MakeLabel(this, "CityLName_F2", QStringLiteral("D-M-Y Dates"), 120, 180, 136, 25);
     CityLName_F2->setAccessibleName(CityLName_F2->text());
 
-    CancelBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                QStringLiteral("&Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(48, 256, 79, 33);
-    CancelBtn->setAccessibleName(QStringLiteral("Cancel"));
-
-    ExitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this);
-    ExitBtn->setObjectName(QStringLiteral("ExitBtn"));
-    ExitBtn->setGeometry(168, 256, 79, 33);
-    ExitBtn->setAccessibleName(QStringLiteral("OK"));
-
     // No default button: Enter in the code field opens the search window, it does not confirm.
-    for (QPushButton* button : {CancelBtn, ExitBtn}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        WindowParts::ClickOnEnterRelease(button);
-    }
+    CancelBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::Cancel, QRect(48, 256, 79, 33));
+    ExitBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::OK, QRect(168, 256, 79, 33));
 
     setTabOrder(CityLApcB, MDYBtn);
     setTabOrder(MDYBtn, DMYBtn);

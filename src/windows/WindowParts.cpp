@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPushButton>
+#include <QStyle>
 #include <QSet>
 #include <QSvgRenderer>
 
@@ -137,6 +139,20 @@ void IgnoreStrayReleases(QWidget* widget) {
 
 void ClickOnEnterRelease(QAbstractButton* button) {
     button->installEventFilter(new EnterReleaseClicker(button));
+}
+
+QPushButton* MakeDialogButton(QWidget* window, DialogButton kind, const QRect& geometry) {
+    const bool ok = kind == DialogButton::OK;
+    auto* button = new QPushButton(
+        window->style()->standardIcon(ok ? QStyle::SP_DialogOkButton : QStyle::SP_DialogCancelButton),
+        ok ? QStringLiteral("&OK") : QStringLiteral("&Cancel"), window);
+    button->setObjectName(ok ? QStringLiteral("ExitBtn") : QStringLiteral("CancelBtn"));
+    button->setGeometry(geometry);
+    button->setAccessibleName(ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    ClickOnEnterRelease(button);
+    return button;
 }
 
 } // namespace WindowParts

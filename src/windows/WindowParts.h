@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QPushButton;
 class QSvgRenderer;
 
 namespace WindowParts {
@@ -51,6 +52,12 @@ void ClickOnEnterRelease(QAbstractButton* button);
 // (Alt+S in the main window) would otherwise take that key's release as typed into its field.
 // Install it after the control's other event filters, so that it sees the events first.
 void IgnoreStrayReleases(QWidget* widget);
+
+// The windows' Cancel and OK buttons: the standard picture, caption, object name and accessible
+// name, at their place. Neither is a default button (Enter in a window's field has a job of its
+// own there), and Enter acts on release (ClickOnEnterRelease).
+enum class DialogButton { Cancel, OK };
+QPushButton* MakeDialogButton(QWidget* window, DialogButton kind, const QRect& geometry);
 
 // Enter (Return or the keypad's Enter).
 bool IsEnterKey(int key);
