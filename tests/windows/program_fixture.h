@@ -42,9 +42,12 @@ inline double Now() {
     return Clock::EncodeDateTime(2012, 7, 1, 20, 0, 0, 0);
 }
 
+// The whole test run's settings folder and seams; it lives as long as the test object.
 class Sandbox {
   public:
     Sandbox() {
+        QApplication::setQuitOnLastWindowClosed(false);
+        MeridelFrmUnit::LoadFonts();
         Platform::Seams seams;
         seams.playAsterisk = [] { ++Record().asterisks; };
         seams.showFatal = [](const std::string& m) { Record().fatal.push_back(m); };

@@ -69,7 +69,7 @@ class ShowCounter : public QObject {
 class TestHelpFrm : public QObject {
     Q_OBJECT
 
-    Sandbox* sandbox_ = nullptr;
+    Sandbox sandbox_;
     QTemporaryDir files_;
 
     QString copyOfProgram(qint64 bytes = -1) {
@@ -86,15 +86,8 @@ class TestHelpFrm : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        QApplication::setQuitOnLastWindowClosed(false);
-        MeridelFrmUnit::LoadFonts();
-        sandbox_ = new Sandbox;
-    }
-    void cleanupTestCase() { delete sandbox_; }
-
     void init() {
-        sandbox_->writeIni(IniWith("LocalCity=SEA"));
+        sandbox_.writeIni(IniWith("LocalCity=SEA"));
         StartProgram();
         QVERIFY(HelpFrm);
     }
@@ -352,7 +345,7 @@ class TestHelpFrm : public QObject {
 
     void keepsItsPlaceAndScroll() {
         StopProgram();
-        sandbox_->writeIni(IniWith("LocalCity=SEA\r\nHelpTop=77\r\nHelpLeft=88"));
+        sandbox_.writeIni(IniWith("LocalCity=SEA\r\nHelpTop=77\r\nHelpLeft=88"));
         StartProgram();
         QCOMPARE(HelpFrm->pos(), QPoint(88, 77));
         HelpFrm->show();
@@ -370,7 +363,7 @@ class TestHelpFrm : public QObject {
         QCOMPARE(topParagraph(), top);
         HelpFrm->ExitBtn->click();
         StopProgram();
-        const QByteArray ini = sandbox_->readIni();
+        const QByteArray ini = sandbox_.readIni();
         QVERIFY2(ini.contains("HelpTop=111") && ini.contains("HelpLeft=222"), ini.constData());
         StartProgram();
         QCOMPARE(HelpFrm->pos(), QPoint(222, 111));

@@ -58,7 +58,7 @@ QStringList ListLines() {
 class TestSearchFrm : public QObject {
     Q_OBJECT
 
-    Sandbox* sandbox_ = nullptr;
+    Sandbox sandbox_;
 
     void showWithFilter(const QString& filter) {
         SearchFrm->show();
@@ -67,15 +67,8 @@ class TestSearchFrm : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        QApplication::setQuitOnLastWindowClosed(false);
-        MeridelFrmUnit::LoadFonts();
-        sandbox_ = new Sandbox;
-    }
-    void cleanupTestCase() { delete sandbox_; }
-
     void init() {
-        sandbox_->writeIni(IniWith("LocalCity=SEA"));
+        sandbox_.writeIni(IniWith("LocalCity=SEA"));
         StartProgram();
         QVERIFY(SearchFrm);
         QCOMPARE(AirportData::AirportCount(), 5522);
@@ -287,7 +280,7 @@ class TestSearchFrm : public QObject {
         QFETCH(QString, filter);
         QFETCH(QStringList, lines);
         StopProgram();
-        sandbox_->writeIni(IniWith("LocalCity=SEA", "[airports]\r\n=ZZA,Z\xC3\xBCrich Test,CH,1,N\r\n"));
+        sandbox_.writeIni(IniWith("LocalCity=SEA", "[airports]\r\n=ZZA,Z\xC3\xBCrich Test,CH,1,N\r\n"));
         StartProgram();
         SearchFrm->show();
         SearchFrm->SearchF->setText(filter); // the test's keyboard types ASCII only
@@ -296,14 +289,14 @@ class TestSearchFrm : public QObject {
 
     void positionComesFromAndGoesToTheSettings() {
         StopProgram();
-        sandbox_->writeIni(IniWith("LocalCity=SEA\r\nSearchTop=123\r\nSearchLeft=234"));
+        sandbox_.writeIni(IniWith("LocalCity=SEA\r\nSearchTop=123\r\nSearchLeft=234"));
         StartProgram();
         QCOMPARE(SearchFrm->pos(), QPoint(234, 123));
         SearchFrm->show();
         SearchFrm->move(300, 200);
         SearchFrm->CancelBtn->click();
         StopProgram();
-        const QByteArray ini = sandbox_->readIni();
+        const QByteArray ini = sandbox_.readIni();
         QVERIFY2(ini.contains("SearchTop=200") && ini.contains("SearchLeft=300"), ini.constData());
         StartProgram();
         QCOMPARE(SearchFrm->pos(), QPoint(300, 200));

@@ -22,11 +22,11 @@ using SettingsFrmUnit::SettingsFrm;
 class TestSettingsFrm : public QObject {
     Q_OBJECT
 
-    Sandbox* sandbox_ = nullptr;
+    Sandbox sandbox_;
 
     void restartWith(const QByteArray& settingsLines) {
         StopProgram();
-        sandbox_->writeIni(IniWith(settingsLines));
+        sandbox_.writeIni(IniWith(settingsLines));
         StartProgram();
     }
     void typeCode(const char* code) {
@@ -37,15 +37,8 @@ class TestSettingsFrm : public QObject {
     static MeridelFrmUnit::TMeridelFrm* main() { return MeridelFrmUnit::MeridelFrm; }
 
   private slots:
-    void initTestCase() {
-        QApplication::setQuitOnLastWindowClosed(false);
-        MeridelFrmUnit::LoadFonts();
-        sandbox_ = new Sandbox;
-    }
-    void cleanupTestCase() { delete sandbox_; }
-
     void init() {
-        sandbox_->writeIni(IniWith("LocalCity=SEA\r\nDateFormat=mm-dd-yyyy"));
+        sandbox_.writeIni(IniWith("LocalCity=SEA\r\nDateFormat=mm-dd-yyyy"));
         StartProgram();
         QVERIFY(SettingsFrm);
         QCOMPARE(AirportData::AirportCount(), 5522);
