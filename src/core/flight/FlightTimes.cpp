@@ -1,5 +1,6 @@
 #include "flight/FlightTimes.h"
 
+#include "airports/AirportData.h"
 #include "clock/Clock.h"
 #include "dls/DLSRules.h"
 
@@ -49,6 +50,27 @@ PlaceClock RuleClock(double gmtOffsetHours, std::string rule) {
         }
         return state;
     };
+}
+
+PlaceClock AirportClock(int index) {
+    return RuleClock(AirportData::AirportGMTOffset(index), AirportData::AirportDLSRule(index));
+}
+
+std::string UtcText(UtcTime utc) { return LocalText(AsLocal(utc)) + " UTC"; }
+
+std::string GapText(std::string_view place, LocalTime given, LocalTime gapBegin, LocalTime gapEnd) {
+    return LocalText(given) + " does not exist at " + std::string(place) + ": the clocks go from " +
+           LocalText(gapBegin).substr(11) + " straight to " + LocalText(gapEnd).substr(11) + " that day.";
+}
+
+std::string OverlapText(std::string_view place, LocalTime given, const FlightEnd& end) {
+    if (!end.ambiguous || !end.otherUtc)
+        return {};
+    const bool tookEarlier = end.utc < *end.otherUtc;
+    const UtcTime earlier = tookEarlier ? end.utc : *end.otherUtc, later = tookEarlier ? *end.otherUtc : end.utc;
+    return LocalText(given) + " happens twice at " + std::string(place) + " (the clocks go back): first at " +
+           UtcText(earlier) + ", again at " + UtcText(later) + "; the " + (tookEarlier ? "first" : "second") +
+           " is used.";
 }
 
 LocalTime ToLocal(const PlaceClock& clock, UtcTime utc) { return AsLocal(utc + clock(utc).offset); }

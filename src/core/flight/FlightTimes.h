@@ -70,6 +70,15 @@ struct FlightResult {
 // Exactly two of the three values must be given; the third is computed.
 FlightResult SolveFlight(const PlaceClock& from, const PlaceClock& to, const FlightQuery& query);
 
+// The clock of the airport at a position of the working table, by its rule.
+PlaceClock AirportClock(int index);
+
+// Plain sentences for a given local time that falls in a gap or an overlap; place is the
+// airport's code.
+std::string GapText(std::string_view place, LocalTime given, LocalTime gapBegin, LocalTime gapEnd);
+std::string OverlapText(std::string_view place, LocalTime given, const FlightEnd& end);
+std::string UtcText(UtcTime utc); // "2026-11-01 05:30 UTC"
+
 // A local time as the program's day count, for the date and time formats.
 double ToDayCount(LocalTime local);
 
