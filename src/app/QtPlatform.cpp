@@ -3,6 +3,7 @@
 #include "app/CanberraSound.h"
 #include "app/MeridelFrmUnit.h"
 #include "app/UnixSignals.h"
+#include "app/X11Keyboard.h"
 
 #include <QApplication>
 #include <QFont>
@@ -93,6 +94,7 @@ void InstallQtPlatform(QApplication& app) {
     LoadFonts();
     app.setApplicationName(QStringLiteral("Meridel"));
     app.setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+    UseDetectableAutoRepeat(); // a held key is one release (the code fields step once per release)
 
     const QLocale locale;
     ClockFormat.timeSeparator = SeparatorOf(locale.timeFormat(QLocale::ShortFormat), ":");
