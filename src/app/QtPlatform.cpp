@@ -4,6 +4,7 @@
 #include "app/MeridelFrmUnit.h"
 #include "app/UnixSignals.h"
 #include "app/X11Keyboard.h"
+#include "windows/WindowParts.h"
 
 #include <QApplication>
 #include <QFont>
@@ -59,6 +60,7 @@ void ShowBox(QMessageBox::Icon icon, const std::string& message) {
     QWidget* parent = MeridelFrm && MeridelFrm->isVisible() ? MeridelFrm : nullptr;
     QMessageBox box(icon, QStringLiteral("Meridel"), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText); // the text may quote the user's own lines
+    box.setFont(WindowParts::ArialFont(15)); // not the desktop's default, monospaced on a bare system
     ++g_boxesOpen;
     box.exec();
     if (g_signalled) // closed by the signal, perhaps unread

@@ -17,6 +17,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -1038,6 +1039,26 @@ private slots:
         QVERIFY(ini.contains("MainLeft=210\r\nMainTop=220\r\n") || ini.contains("MainTop=220\r\nMainLeft=210\r\n"));
         QVERIFY(ini.contains("City1=LHR"));
         QVERIFY(ini.contains("=AB, City, X, 1, N")); // the bad line stays for the user to correct
+    }
+
+    void messageBoxesUseTheProgramsSansFont() {
+        // On a minimal desktop the default font may well be a monospaced one.
+        const auto restore = qScopeGuard([appFont = QApplication::font()] { QApplication::setFont(appFont); });
+        QApplication::setFont(QFont(QStringLiteral("Liberation Mono")));
+        InstallQtPlatform(*qApp); // the real boxes
+        const std::function<void()> boxes[] = {
+            [] { Platform::ShowInfo("Unable to save the settings to /x/meridel.ini\rNo space left on device"); },
+            [] { Platform::ShowFatal("In INI file, bad airport code: AB, City, X, 1, N"); },
+        };
+        for (const auto& box : boxes) {
+            QString family;
+            QVERIFY(runModal(box, [&](QDialog* d) {
+                if (const auto* text = d->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                    family = QFontInfo(text->font()).family();
+                d->accept();
+            }));
+            QCOMPARE(family, QStringLiteral("Liberation Sans"));
+        }
     }
 
     void recurringUnknownRuleShowsOneBox() {
