@@ -3,6 +3,7 @@
 #include "airports/AirportData.h"
 #include "clock/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -34,9 +35,28 @@ double SystemLocalNow() {
                                  tm.tm_sec, static_cast<int>(ms % 1000));
 }
 
+// Summer time runs ahead of standard time in either hemisphere, so the standard offset is the
+// lower of this year's January and July offsets. glibc's `timezone` alone is wrong where the law
+// calls the summer offset standard (Ireland: winter time is a negative saving, `timezone` says
+// +1); it still counts for a zone that keeps summer time all year, whose months show only that.
 double SystemStandardOffsetHours() {
     tzset();
-    return -static_cast<double>(timezone) / 3600.0; // glibc: seconds west of UTC, standard time
+    long lowest = -timezone; // glibc: seconds west of UTC
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    gmtime_r(&now, &today);
+    for (const int month : {0, 6}) {
+        std::tm probe{};
+        probe.tm_year = today.tm_year;
+        probe.tm_mon = month;
+        probe.tm_mday = 15;
+        probe.tm_hour = 12;
+        const std::time_t at = timegm(&probe);
+        std::tm local{};
+        if (localtime_r(&at, &local))
+            lowest = std::min(lowest, local.tm_gmtoff);
+    }
+    return static_cast<double>(lowest) / 3600.0;
 }
 
 int LocaleCompareNoCase(const std::string& a, const std::string& b) {
