@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <ctime>
 #include <iostream>
 #include <locale>
@@ -88,6 +89,10 @@ Seams Defaults() {
     };
     s.compareNoCase = LocaleCompareNoCase;
     s.endRequested = [] {};
+    s.writeFile = [](int fd, const char* data, std::size_t size) -> long { return ::write(fd, data, size); };
+    s.syncFile = ::fsync;
+    s.closeFile = ::close;
+    s.renameFile = [](const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()); };
     return s;
 }
 
@@ -101,6 +106,10 @@ void Install(Seams seams) {
     if (!seams.settingsFolder) seams.settingsFolder = d.settingsFolder;
     if (!seams.compareNoCase) seams.compareNoCase = d.compareNoCase;
     if (!seams.endRequested) seams.endRequested = d.endRequested;
+    if (!seams.writeFile) seams.writeFile = d.writeFile;
+    if (!seams.syncFile) seams.syncFile = d.syncFile;
+    if (!seams.closeFile) seams.closeFile = d.closeFile;
+    if (!seams.renameFile) seams.renameFile = d.renameFile;
     g_seams = std::move(seams);
 }
 
@@ -113,6 +122,10 @@ double LocalNow() { return g_seams.localNow(); }
 double StandardOffsetHours() { return g_seams.standardOffsetHours(); }
 std::string SettingsFolder() { return g_seams.settingsFolder(); }
 int CompareNoCase(const std::string& a, const std::string& b) { return g_seams.compareNoCase(a, b); }
+long WriteFile(int fd, const char* data, std::size_t size) { return g_seams.writeFile(fd, data, size); }
+int SyncFile(int fd) { return g_seams.syncFile(fd); }
+int CloseFile(int fd) { return g_seams.closeFile(fd); }
+int RenameFile(const std::string& from, const std::string& to) { return g_seams.renameFile(from, to); }
 
 std::string XdgSettingsFolder(const char* xdgConfigHome, const char* home, const std::string& programPath) {
     const auto slash = programPath.rfind('/');
