@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!(l.size() >= 2 && l.front() == '[' && l.back() == ']'), "a header starts a section");
     }
     if (!read.leadingLines.empty()) {
-        Require(read.leadingLines.front().rfind("\xEF\xBB\xBF", 0) != 0, "no byte-order mark on the first line");
+        Require(read.leadingLines.front().rfind("\xEF\xBB\xBF", 0) != 0,
+                "no byte-order mark on the first line");
         Require(!read.leadingLines.back().empty(), "no blank line right above the first section");
     }
     for (const IniSection& s : read.sections) {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <locale>
@@ -92,7 +92,9 @@ Seams Defaults() {
     s.writeFile = [](int fd, const char* data, std::size_t size) -> long { return ::write(fd, data, size); };
     s.syncFile = ::fsync;
     s.closeFile = ::close;
-    s.renameFile = [](const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()); };
+    s.renameFile = [](const std::string& from, const std::string& to) {
+        return std::rename(from.c_str(), to.c_str());
+    };
     return s;
 }
 

@@ -123,10 +123,12 @@ std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path &root) 
     std::vector<std::pair<std::string, std::string>> files;
     for (const auto &e : fs::recursive_directory_iterator(root)) {
         const fs::file_type type = e.symlink_status().type();
-        files.emplace_back(e.path().string(), type == fs::file_type::regular     ? ReadFile(e.path())
-                                              : type == fs::file_type::symlink   ? "-> " + fs::read_symlink(e.path()).string()
-                                              : type == fs::file_type::directory ? "<dir>"
-                                                                                 : "<other>");
+        std::string what = type == fs::file_type::directory ? "<dir>" : "<other>";
+        if (type == fs::file_type::regular)
+            what = ReadFile(e.path());
+        else if (type == fs::file_type::symlink)
+            what = "-> " + fs::read_symlink(e.path()).string();
+        files.emplace_back(e.path().string(), what);
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -676,7 +678,8 @@ TEST_P(UnreadableSettings, ExitOneNamingThePathAndTheReason) {
     const RunResult r = Run(c.args);
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 200);
-    EXPECT_EQ(r.err, "meridel-cli: cannot read the settings file " + IniPath().string() + ": " + c.reason + "\n");
+    EXPECT_EQ(r.err,
+              "meridel-cli: cannot read the settings file " + IniPath().string() + ": " + c.reason + "\n");
     EXPECT_EQ(Snapshot(ConfigDir()), before);
 }
 

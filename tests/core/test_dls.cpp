@@ -224,9 +224,10 @@ TEST_F(DLSTest, EveryRuleFrom2012To2040ChangesOnItsDates) {
         for (int year = 2012; year <= 2040; ++year) {
             const Moment b = r.begins.In(year), e = r.ends.In(year);
             const std::string where = std::string(r.rule) + " " + std::to_string(year);
-            const std::string expectedHint =
-                Hint((std::to_string(b.month) + "-" + std::to_string(b.day) + "-" + std::to_string(year)).c_str(),
-                     (std::to_string(e.month) + "-" + std::to_string(e.day) + "-" + std::to_string(year)).c_str());
+            const auto date = [year](const Moment& m) {
+                return std::to_string(m.month) + "-" + std::to_string(m.day) + "-" + std::to_string(year);
+            };
+            const std::string expectedHint = Hint(date(b).c_str(), date(e).c_str());
             std::string hint;
             EXPECT_EQ(DLSRules::GetDLSOffsetForRule(r.rule, hint, b.value() - ms), 0.0) << where;
             EXPECT_EQ(hint, expectedHint) << where;

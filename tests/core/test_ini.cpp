@@ -26,6 +26,17 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MERIDEL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MERIDEL_TEST_ASAN 1
+#endif
+#endif
+#ifndef MERIDEL_TEST_ASAN
+#define MERIDEL_TEST_ASAN 0
+#endif
+
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 using INIUnit::IniEntry;
@@ -124,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Lines before the first section are no entries, but they are the user's: kept.
         RewriteCase{"LinesBeforeTheFirstSectionKept", "junk=1\n;top\n\n  # note  \n[S]\na=1\n",
                     "junk=1\r\n;top\r\n\r\n# note\r\n\r\n[S]\r\na=1\r\n"},
-        RewriteCase{"BlankLinesBeforeTheFirstHeaderBecomeOne", "# note\n\n\n\n[S]\n", "# note\r\n\r\n[S]\r\n"},
+        RewriteCase{"BlankLinesBeforeTheFirstHeaderBecomeOne", "# note\n\n\n\n[S]\n",
+                    "# note\r\n\r\n[S]\r\n"},
         RewriteCase{"OnlyBlankLinesBeforeTheFirstHeaderGo", "\n\n[S]\na=1\n", "[S]\r\na=1\r\n"},
         RewriteCase{"NoSectionAtAll", "note\n\nmore\n\n\n", "note\r\n\r\nmore\r\n"},
         // A UTF-8 byte-order mark, as editors elsewhere write it, is no part of the first line.
@@ -743,7 +755,8 @@ TEST_F(SettingsFile, ByteOrderMarkKeepsTheFirstSection) {
     EXPECT_EQ(INIUnit::Settings.LocalCity, "JFK");
     EXPECT_EQ(INIUnit::Settings.UserAirportLines, Lines{"ZZZ,Test,US,-8,US"});
     ASSERT_TRUE(INIUnit::SaveSettings());
-    const std::string head = "[airports]\r\n=ZZZ,Test,US,-8,US\r\n\r\n[Settings]\r\nLocalCity=JFK\r\nMainTop=100\r\n";
+    const std::string head =
+        "[airports]\r\n=ZZZ,Test,US,-8,US\r\n\r\n[Settings]\r\nLocalCity=JFK\r\nMainTop=100\r\n";
     EXPECT_EQ(Show(ReadFile().substr(0, head.size())), Show(head));
 }
 
@@ -787,7 +800,8 @@ std::vector<std::string> Snapshot(const std::string &root) {
             line += " -> " + fs::read_symlink(it->path()).string();
         else if (S_ISREG(st.st_mode) && st.st_size <= (1 << 16)) {
             std::ifstream in(it->path(), std::ios::binary);
-            std::string bytes = Show(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+            std::string bytes =
+                Show(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
             std::erase(bytes, '\n'); // one line per file
             line += " " + bytes;
         } else if (S_ISREG(st.st_mode))
@@ -817,6 +831,7 @@ std::vector<std::string> Split(const std::string &joined) {
 // What a load and a save did.
 struct BoundedRun {
     bool finished = false; // false: the child hung, ran out of memory or crashed
+    bool loaded = false;   // what LoadSettings said
     std::vector<std::string> loadMessages, saveMessages;
     std::string localCity;
     bool saved = false;
@@ -835,14 +850,14 @@ class HostileSettingsFile : public SettingsFile {
         if (child == 0) {
             ::close(fds[0]);
             ::alarm(10);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !MERIDEL_TEST_ASAN // AddressSanitizer reserves far more address space than that
             const rlimit cap{1u << 30, 1u << 30};
             ::setrlimit(RLIMIT_AS, &cap);
 #endif
             if (asNobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
                 ::_exit(3);
-            INIUnit::LoadSettings();
-            std::string out = Joined(messages_) + '\0' + INIUnit::Settings.LocalCity + '\0';
+            std::string out = INIUnit::LoadSettings() ? "1" : "0";
+            out += '\0' + Joined(messages_) + '\0' + INIUnit::Settings.LocalCity + '\0';
             messages_.clear();
             if (between)
                 between();
@@ -877,14 +892,15 @@ class HostileSettingsFile : public SettingsFile {
                 break;
             at = end + 1;
         }
-        run.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0 && fields.size() == 5;
+        run.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0 && fields.size() == 6;
         if (!run.finished)
             return run;
-        run.loadMessages = Split(fields[0]);
-        run.localCity = fields[1];
-        run.beforeSave = Split(fields[2]);
-        run.saved = fields[3] == "1";
-        run.saveMessages = Split(fields[4]);
+        run.loaded = fields[0] == "1";
+        run.loadMessages = Split(fields[1]);
+        run.localCity = fields[2];
+        run.beforeSave = Split(fields[3]);
+        run.saved = fields[4] == "1";
+        run.saveMessages = Split(fields[5]);
         return run;
     }
 
@@ -954,8 +970,10 @@ TEST_P(UnreadableSettings, IsReportedAndLeftAlone) {
     const std::vector<std::string> before = Snapshot(root_);
     const BoundedRun run = LoadThenSave({}, asNobody);
     ASSERT_TRUE(run.finished) << "the program hung, ran out of memory or crashed";
+    EXPECT_FALSE(run.loaded);
     ASSERT_EQ(run.loadMessages.size(), 1u);
-    EXPECT_EQ(Show(run.loadMessages[0]), Show("Unable to read the settings file " + Path() + '\r' + GetParam().reason +
+    EXPECT_EQ(Show(run.loadMessages[0]), Show("Unable to read the settings file " + Path() + '\r' +
+                                              GetParam().reason +
                                               "\rThe defaults are used, and the file is left as it is."));
     EXPECT_EQ(run.localCity, "TYO");
     EXPECT_FALSE(run.saved);
@@ -991,6 +1009,7 @@ TEST_P(SaveOverHostile, IsRefusedAndNothingReplaced) {
             fs::create_symlink(node, Path());
     });
     ASSERT_TRUE(run.finished) << "the program hung, ran out of memory or crashed";
+    EXPECT_TRUE(run.loaded);
     EXPECT_TRUE(run.loadMessages.empty());
     EXPECT_FALSE(run.saved);
     ASSERT_EQ(run.saveMessages.size(), 1u);
@@ -1060,8 +1079,8 @@ TEST_P(FailingFileCall, KeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(Show(ReadFile()), Show(old));
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"meridel.ini"});
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(Show(messages_[0]), Show("Unable to save the settings to " + Path() + '\r' + std::strerror(err) +
-                                       "\rThe settings file was left as it was."));
+    EXPECT_EQ(Show(messages_[0]), Show("Unable to save the settings to " + Path() + '\r' +
+                                       std::strerror(err) + "\rThe settings file was left as it was."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, FailingFileCall,
