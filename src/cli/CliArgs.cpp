@@ -226,8 +226,9 @@ The settings are read from $XDG_CONFIG_HOME/meridel/meridel.ini (by default
 ~/.config/meridel/meridel.ini), the file of the desktop program; they are never
 written. Without a settings file the desktop program's defaults apply.
 
-Exit status: 0 done; 1 a check failed on the settings file's airports or rules
-(the desktop program would stop too); 2 a usage error or an unknown airport code.
+Exit status: 0 done; 1 the settings file is there but cannot be read, or a check
+failed on its airports or rules (the desktop program would stop too); 2 a usage
+error or an unknown airport code.
 )";
 }
 

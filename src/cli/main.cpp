@@ -260,7 +260,14 @@ int Run(const std::vector<std::string> &args) {
     // The desktop program's start-up order; CheckOrAbort returns to its caller, so each step
     // that can fail is followed by a look at the request to end.
     InstallSeams(o);
-    INIUnit::LoadSettings();
+    // A file that is there but cannot be read is no first run: the defaults' clocks would
+    // mislead a script without a word.
+    if (!INIUnit::LoadSettings()) {
+        const INIUnit::ReadFailure &failure = *INIUnit::SettingsReadFailure();
+        std::cerr << "meridel-cli: cannot read the settings file " << Cli::ForTerminal(failure.path) << ": "
+                  << Cli::ForTerminal(failure.reason) << '\n';
+        return kExitFatal;
+    }
     AirportData::BuildAirportTable();
     if (Platform::EndRequested())
         return kExitFatal;

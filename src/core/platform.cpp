@@ -3,7 +3,9 @@
 #include "airports/AirportData.h"
 #include "clock/Clock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -34,9 +36,28 @@ double SystemLocalNow() {
                                  tm.tm_sec, static_cast<int>(ms % 1000));
 }
 
+// Summer time runs ahead of standard time in either hemisphere, so the standard offset is the
+// lower of this year's January and July offsets. glibc's `timezone` alone is wrong where the law
+// calls the summer offset standard (Ireland: winter time is a negative saving, `timezone` says
+// +1); it still counts for a zone that keeps summer time all year, whose months show only that.
 double SystemStandardOffsetHours() {
     tzset();
-    return -static_cast<double>(timezone) / 3600.0; // glibc: seconds west of UTC, standard time
+    long lowest = -timezone; // glibc: seconds west of UTC
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    gmtime_r(&now, &today);
+    for (const int month : {0, 6}) {
+        std::tm probe{};
+        probe.tm_year = today.tm_year;
+        probe.tm_mon = month;
+        probe.tm_mday = 15;
+        probe.tm_hour = 12;
+        const std::time_t at = timegm(&probe);
+        std::tm local{};
+        if (localtime_r(&at, &local))
+            lowest = std::min(lowest, local.tm_gmtoff);
+    }
+    return static_cast<double>(lowest) / 3600.0;
 }
 
 int LocaleCompareNoCase(const std::string& a, const std::string& b) {
@@ -68,6 +89,12 @@ Seams Defaults() {
     };
     s.compareNoCase = LocaleCompareNoCase;
     s.endRequested = [] {};
+    s.writeFile = [](int fd, const char* data, std::size_t size) -> long { return ::write(fd, data, size); };
+    s.syncFile = ::fsync;
+    s.closeFile = ::close;
+    s.renameFile = [](const std::string& from, const std::string& to) {
+        return std::rename(from.c_str(), to.c_str());
+    };
     return s;
 }
 
@@ -81,6 +108,10 @@ void Install(Seams seams) {
     if (!seams.settingsFolder) seams.settingsFolder = d.settingsFolder;
     if (!seams.compareNoCase) seams.compareNoCase = d.compareNoCase;
     if (!seams.endRequested) seams.endRequested = d.endRequested;
+    if (!seams.writeFile) seams.writeFile = d.writeFile;
+    if (!seams.syncFile) seams.syncFile = d.syncFile;
+    if (!seams.closeFile) seams.closeFile = d.closeFile;
+    if (!seams.renameFile) seams.renameFile = d.renameFile;
     g_seams = std::move(seams);
 }
 
@@ -93,6 +124,10 @@ double LocalNow() { return g_seams.localNow(); }
 double StandardOffsetHours() { return g_seams.standardOffsetHours(); }
 std::string SettingsFolder() { return g_seams.settingsFolder(); }
 int CompareNoCase(const std::string& a, const std::string& b) { return g_seams.compareNoCase(a, b); }
+long WriteFile(int fd, const char* data, std::size_t size) { return g_seams.writeFile(fd, data, size); }
+int SyncFile(int fd) { return g_seams.syncFile(fd); }
+int CloseFile(int fd) { return g_seams.closeFile(fd); }
+int RenameFile(const std::string& from, const std::string& to) { return g_seams.renameFile(from, to); }
 
 std::string XdgSettingsFolder(const char* xdgConfigHome, const char* home, const std::string& programPath) {
     const auto slash = programPath.rfind('/');

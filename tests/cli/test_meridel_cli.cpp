@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -44,6 +46,7 @@ RunResult Spawn(const std::vector<std::string> &argv, const std::vector<std::str
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
+        alarm(30); // kept across exec: a run that hangs ends with SIGALRM, not the whole test
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
@@ -114,11 +117,19 @@ std::string ReadFile(const fs::path &path) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-// Every file below a folder with its bytes, to see that nothing was written or created.
+// Every file below a folder with its bytes (a link with its target), to see that nothing was
+// written or created.
 std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path &root) {
     std::vector<std::pair<std::string, std::string>> files;
-    for (const auto &e : fs::recursive_directory_iterator(root))
-        files.emplace_back(e.path().string(), e.is_regular_file() ? ReadFile(e.path()) : "<dir>");
+    for (const auto &e : fs::recursive_directory_iterator(root)) {
+        const fs::file_type type = e.symlink_status().type();
+        std::string what = type == fs::file_type::directory ? "<dir>" : "<other>";
+        if (type == fs::file_type::regular)
+            what = ReadFile(e.path());
+        else if (type == fs::file_type::symlink)
+            what = "-> " + fs::read_symlink(e.path()).string();
+        files.emplace_back(e.path().string(), what);
+    }
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -639,6 +650,47 @@ TEST_F(CliTest, SettingsFileIsNeverWritten) {
     EXPECT_EQ(Lines(r.out).at(0).substr(0, 10), "LOCAL  jfk");
     EXPECT_EQ(Lines(r.out).at(2).substr(0, 10), "       ADL");
 }
+
+// A settings file that is there but cannot be read is an error, not a first run: the clocks of
+// the defaults would be wrong without a word.
+struct UnreadableCase {
+    const char *name;
+    std::vector<std::string> args;
+    std::string reason;
+};
+void PrintTo(const UnreadableCase &c, std::ostream *os) {
+    PrintCase(c, os);
+}
+class UnreadableSettings : public CliTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableSettings, ExitOneNamingThePathAndTheReason) {
+    const UnreadableCase &c = GetParam();
+    fs::create_directories(IniPath().parent_path());
+    if (std::string(c.name).rfind("Folder", 0) == 0)
+        fs::create_directories(IniPath() / "inside");
+    else if (std::string(c.name) == "Fifo")
+        ASSERT_EQ(mkfifo(IniPath().c_str(), 0600), 0);
+    else if (std::string(c.name) == "LinkLoop") {
+        fs::create_symlink("loop.ini", IniPath());
+        fs::create_symlink("meridel.ini", IniPath().parent_path() / "loop.ini");
+    }
+    const auto before = Snapshot(ConfigDir());
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 200);
+    EXPECT_EQ(r.err,
+              "meridel-cli: cannot read the settings file " + IniPath().string() + ": " + c.reason + "\n");
+    EXPECT_EQ(Snapshot(ConfigDir()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, UnreadableSettings,
+    ::testing::Values(UnreadableCase{"Folder", {"--at", kAt}, std::strerror(EISDIR)},
+                      UnreadableCase{"FolderWithList", {"--list"}, std::strerror(EISDIR)},
+                      UnreadableCase{"FolderWithFind", {"--find", "sea"}, std::strerror(EISDIR)},
+                      UnreadableCase{"Fifo", {"--at", kAt}, "Not a regular file (a FIFO)"},
+                      UnreadableCase{"LinkLoop", {"--at", kAt}, std::strerror(ELOOP)}),
+    [](const ::testing::TestParamInfo<UnreadableCase> &info) { return std::string(info.param.name); });
 
 TEST_F(CliTest, NoSettingsFileIsCreated) {
     const RunResult r = Run({}, "EST5EDT");

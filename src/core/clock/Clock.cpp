@@ -19,7 +19,6 @@ constexpr long long kFirstDay = (sys_days{year{1} / January / 1} - kEpoch).count
 constexpr long long kLastDay = (sys_days{year{9999} / December / 31} - kEpoch).count();
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 // Whether text at pos starts with code (upper case), letters compared without regard to case.
 bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view code) {
@@ -199,13 +198,12 @@ std::string FormatDateTime(std::string_view format, double dateTime, const Forma
             i += run;
             break;
         case 'A':
+            // am/pm and a/p give the format's own letters, each in the case it is written.
             if (StartsWithNoCase(format, i, "AM/PM")) {
-                const std::string text = afternoon ? "pm" : "am";
-                out += IsUpper(c) ? AirportData::AsciiUpper(text) : text;
+                out += format.substr(afternoon ? i + 3 : i, 2);
                 i += 5;
             } else if (StartsWithNoCase(format, i, "A/P")) {
-                const char letter = afternoon ? 'p' : 'a';
-                out += IsUpper(c) ? Upper(letter) : letter;
+                out += format[afternoon ? i + 2 : i];
                 i += 3;
             } else if (StartsWithNoCase(format, i, "AMPM")) {
                 out += afternoon ? settings.pmDesignator : settings.amDesignator;

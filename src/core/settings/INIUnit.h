@@ -31,9 +31,21 @@ struct INIUnitT {
 
 extern INIUnitT Settings;
 
-void LoadSettings();
-// Writes the file (through a temporary file renamed over it); false, after telling the user
-// through the information box, when it could not be written. The old file then stays intact.
+// Why the settings file could not be read.
+struct ReadFailure {
+    std::string path;
+    std::string reason; // e.g. "Permission denied", "Not a regular file (a FIFO)"
+};
+
+// False when a file is there but cannot be read (a folder, no permission, a link loop, no
+// regular file, over 16 MiB): the user is told so through the information box, with the path
+// and the reason, the settings are the defaults, and SaveSettings then leaves the file alone.
+bool LoadSettings();
+// What the last LoadSettings could not read, if anything.
+const std::optional<ReadFailure> &SettingsReadFailure();
+// Writes the file (through a temporary file renamed over it, never over anything but a regular
+// file); false, after telling the user through the information box, when it could not be
+// written. The old file then stays intact. False, untold, when LoadSettings could not read it.
 bool SaveSettings();
 double LocalGMTOffset();
 std::string SettingsPath(); // folder + "meridel.ini"
