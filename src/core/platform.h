@@ -17,6 +17,8 @@ struct Seams {
     std::function<std::string()> settingsFolder;              // folder of meridel.ini, with a trailing '/'
     std::function<int(const std::string&, const std::string&)> compareNoCase; // locale-aware, case-insensitive
     std::function<void()> endRequested;                       // the UI ends its event loop (queued)
+    std::function<double()> utcNow;                           // the PC's clock as UTC (day count)
+    std::function<std::string()> pcZone;                      // the PC's IANA zone: TZ, /etc/localtime; "" unknown
 };
 
 // The defaults: no sound, boxes on stderr, the system clock and time zone, the XDG folder,
@@ -33,6 +35,12 @@ double LocalNow();
 double StandardOffsetHours();
 std::string SettingsFolder();
 int CompareNoCase(const std::string& a, const std::string& b);
+double UtcNow();
+std::string PcZone();
+
+// The zone name that a TZ value names ("" for none): ":" in front and a zoneinfo folder are
+// taken off; an empty value is UTC, as the C library reads it. Pure, for tests.
+std::string ZoneFromTz(const char* tz);
 
 // The settings folder by the XDG rules: $XDG_CONFIG_HOME/<program>/ (when absolute), else
 // $HOME/.config/<program>/, else the program file's own folder. Pure, for tests.
