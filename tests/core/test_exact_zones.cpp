@@ -4,6 +4,7 @@
 #include "core_fixture.h"
 #include "zones/AirportZones.h"
 #include "zones/ExactZones.h"
+#include "zones/ZoneAudit.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,89 @@ TEST(PlatformZoneFromTz, ReadsTheWaysTzNamesAZone) {
     EXPECT_EQ(Platform::ZoneFromTz("Europe/Dublin"), "Europe/Dublin");
     EXPECT_EQ(Platform::ZoneFromTz(":Europe/Dublin"), "Europe/Dublin");
     EXPECT_EQ(Platform::ZoneFromTz("/usr/share/zoneinfo/Asia/Kathmandu"), "Asia/Kathmandu");
+}
+
+} // namespace
+
+// ---- the audit of the built-in rows against the database ----
+
+namespace {
+
+struct DaysOffCase {
+    const char* name;
+    const char* zone;
+    double offset;
+    const char* rule;
+    int daysOff;
+};
+
+class AuditDaysOff : public ExactTest, public ::testing::WithParamInterface<DaysOffCase> {};
+
+TEST_P(AuditDaysOff, CountsTheNoonsThatShowAnotherClock) {
+    const DaysOffCase& c = GetParam();
+    EXPECT_EQ(ZoneAudit::DaysOff(c.zone, c.offset, c.rule, 2026), std::optional<int>(c.daysOff));
+}
+
+// The figures of a check of the table against tzdata for 2026.
+const DaysOffCase kDaysOffCases[] = {
+    {"MexicoByItsOldRule", "America/Mexico_City", -6, "Mexico", 238}, // 5 April to 28 November
+    {"MexicoWithoutSaving", "America/Mexico_City", -6, "N", 0},
+    {"EgyptsDatesMoved", "Africa/Cairo", 2, "Egypt", 36},
+    {"IsraelWithoutSaving", "Asia/Jerusalem", 2, "U", 212},
+    {"MoscowAnHourFast", "Europe/Moscow", 4, "Russia", 365},
+    {"DublinByEU", "Europe/Dublin", 0, "EU", 0},
+    {"SydneyByItsRule", "Australia/Sydney", 10, "OZ-AN", 0},
+    {"LordHoweSavesHalfAnHour", "Australia/Lord_Howe", 10.5, "OZ-LH", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Zones, AuditDaysOff, ::testing::ValuesIn(kDaysOffCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every line the audit offers reads back as the row it corrects, and makes it right all year.
+TEST_F(ExactTest, AuditCorrectionsReadBackAndPutTheRowRight) {
+    const ZoneAudit::AuditResult audit = ZoneAudit::AuditBuiltInTable(2026);
+    EXPECT_EQ(audit.compared + audit.notCompared, AirportData::kBuiltInCount);
+    EXPECT_EQ(audit.notCompared, 0);
+    ASSERT_FALSE(audit.rows.empty());
+    int corrected = 0;
+    bool sawTlv = false;
+    for (const ZoneAudit::AuditRow& row : audit.rows) {
+        const AirportData::AirportRec& rec = AirportData::BuiltInAirports()[static_cast<std::size_t>(row.builtInRow - 1)];
+        EXPECT_EQ(row.code, rec.airportCode.str());
+        EXPECT_GT(row.daysOff, 0) << row.code;
+        if (row.code == "TLV") {
+            sawTlv = true;
+            EXPECT_EQ(row.daysOff, 212);
+            EXPECT_EQ(row.correction, std::nullopt); // Israel's Friday begin is no rule of the table
+        }
+        if (!row.correction)
+            continue;
+        ++corrected;
+        ASSERT_EQ(row.correction->front(), '=');
+        const AirportData::ParsedEntry e = AirportData::ParseAirportEntry(row.correction->substr(1));
+        ASSERT_EQ(e.error, 0) << *row.correction;
+        EXPECT_EQ(e.rec.airportCode, rec.airportCode) << *row.correction;
+        EXPECT_EQ(e.rec.cityName, rec.cityName) << *row.correction;
+        EXPECT_EQ(e.rec.country, rec.country) << *row.correction;
+        EXPECT_EQ(ZoneAudit::DaysOff(row.zone, e.rec.GMTOffset, e.rec.DLSRule.str(), 2026), std::optional<int>(0))
+            << *row.correction;
+    }
+    EXPECT_TRUE(sawTlv);
+    EXPECT_GT(corrected, 0);
+}
+
+TEST(AuditEntryText, QuotesOnlyWhatNeedsIt) {
+    EXPECT_EQ(ZoneAudit::EntryText("GDL", "Guadalajara", "Mexico", -6, "N"), "GDL,Guadalajara,Mexico,-6,N");
+    EXPECT_EQ(ZoneAudit::EntryText("S50", "Auburn, WA", "United States", -8, "US"),
+              "S50,\"Auburn, WA\",United States,-8,US");
+    // An apostrophe would open a quotation inside double quotes: the apostrophe quotes, doubled.
+    EXPECT_EQ(ZoneAudit::EntryText("YYT", "St. John's, NL", "Canada", -3.5, "Canada"),
+              "YYT,'St. John''s, NL',Canada,-3.5,Canada");
+    EXPECT_EQ(ZoneAudit::EntryText("ABJ", "Abidjan", "Cote d'Ivoire", 0, "N"), "ABJ,Abidjan,Cote d'Ivoire,0,N");
+    EXPECT_EQ(ZoneAudit::EntryText("KTM", "Kathmandu", "Nepal", 5.75, "N"), "KTM,Kathmandu,Nepal,5.75,N");
+    // A quoted country comes back in capitals: no line that would change it.
+    EXPECT_EQ(ZoneAudit::EntryText("ZZZ", "Town", "Korea, South", 9, "N"), std::nullopt);
+    EXPECT_EQ(ZoneAudit::EntryText("ZZZ", "Both ' and \", here", "X", 0, "N"), std::nullopt);
 }
 
 } // namespace
