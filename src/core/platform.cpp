@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <locale>
 #include <pwd.h>
@@ -60,6 +61,38 @@ double SystemStandardOffsetHours() {
     return static_cast<double>(lowest) / 3600.0;
 }
 
+double SystemUtcNow() {
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    // The day count's epoch, 30 December 1899, is 25569 days before 1970.
+    return 25569.0 + static_cast<double>(ms) / Clock::kMsPerDay;
+}
+
+// The name after the last "zoneinfo/" of a path, else the path itself.
+std::string AfterZoneinfo(const std::string& path) {
+    const auto at = path.rfind("zoneinfo/");
+    return at == std::string::npos ? path : path.substr(at + 9);
+}
+
+// The C library reads TZ on every call, so it is looked at each time; /etc/localtime once.
+std::string SystemPcZone() {
+    if (const char* tz = std::getenv("TZ"))
+        return ZoneFromTz(tz);
+    static const std::string fromSystem = [] {
+        char buf[4096];
+        const ssize_t n = readlink("/etc/localtime", buf, sizeof buf - 1);
+        if (n > 0)
+            return AfterZoneinfo(std::string(buf, static_cast<std::size_t>(n)));
+        std::ifstream file("/etc/timezone");
+        std::string line;
+        std::getline(file, line);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+            line.pop_back();
+        return line;
+    }();
+    return fromSystem;
+}
+
 int LocaleCompareNoCase(const std::string& a, const std::string& b) {
     static const std::locale loc = [] {
         try {
@@ -95,6 +128,8 @@ Seams Defaults() {
     s.renameFile = [](const std::string& from, const std::string& to) {
         return std::rename(from.c_str(), to.c_str());
     };
+    s.utcNow = SystemUtcNow;
+    s.pcZone = SystemPcZone;
     return s;
 }
 
@@ -112,6 +147,8 @@ void Install(Seams seams) {
     if (!seams.syncFile) seams.syncFile = d.syncFile;
     if (!seams.closeFile) seams.closeFile = d.closeFile;
     if (!seams.renameFile) seams.renameFile = d.renameFile;
+    if (!seams.utcNow) seams.utcNow = d.utcNow;
+    if (!seams.pcZone) seams.pcZone = d.pcZone;
     g_seams = std::move(seams);
 }
 
@@ -128,6 +165,19 @@ long WriteFile(int fd, const char* data, std::size_t size) { return g_seams.writ
 int SyncFile(int fd) { return g_seams.syncFile(fd); }
 int CloseFile(int fd) { return g_seams.closeFile(fd); }
 int RenameFile(const std::string& from, const std::string& to) { return g_seams.renameFile(from, to); }
+double UtcNow() { return g_seams.utcNow(); }
+std::string PcZone() { return g_seams.pcZone(); }
+
+std::string ZoneFromTz(const char* tz) {
+    if (!tz)
+        return {};
+    std::string value = tz;
+    if (!value.empty() && value.front() == ':')
+        value.erase(0, 1);
+    if (value.empty())
+        return "UTC";
+    return AfterZoneinfo(value);
+}
 
 std::string XdgSettingsFolder(const char* xdgConfigHome, const char* home, const std::string& programPath) {
     const auto slash = programPath.rfind('/');

@@ -24,6 +24,8 @@ struct Seams {
     std::function<int(int)> syncFile;
     std::function<int(int)> closeFile;
     std::function<int(const std::string&, const std::string&)> renameFile;
+    std::function<double()> utcNow;                           // the PC's clock as UTC (day count)
+    std::function<std::string()> pcZone;                      // the PC's IANA zone: TZ, /etc/localtime; "" unknown
 };
 
 // The defaults: no sound, boxes on stderr, the system clock and time zone, the XDG folder,
@@ -44,6 +46,12 @@ long WriteFile(int fd, const char* data, std::size_t size);
 int SyncFile(int fd);
 int CloseFile(int fd);
 int RenameFile(const std::string& from, const std::string& to);
+double UtcNow();
+std::string PcZone();
+
+// The zone name that a TZ value names ("" for none): ":" in front and a zoneinfo folder are
+// taken off; an empty value is UTC, as the C library reads it. Pure, for tests.
+std::string ZoneFromTz(const char* tz);
 
 // The settings folder by the XDG rules: $XDG_CONFIG_HOME/<program>/ (when absolute), else
 // $HOME/.config/<program>/, else the program file's own folder. Pure, for tests.

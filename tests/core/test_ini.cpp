@@ -560,6 +560,66 @@ TEST_F(SettingsFile, FirstRunFileIsTheFifteenKeysInOrder) {
     EXPECT_EQ(Show(ReadFile()), Show(kExampleSettings + kExampleAirports));
 }
 
+std::string AsciiLower(std::string s) {
+    for (char &c : s)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return s;
+}
+
+// ExactZones: read when the file has it, written only once set, so every other file stays as it was.
+struct ExactZonesCase {
+    const char *name;
+    std::string settingsLines;             // after [Settings]
+    std::optional<bool> read;              // what LoadSettings finds
+    std::optional<bool> set;               // what the user then chooses, if anything
+    std::string writtenLine;               // the line SaveSettings leaves, "" for none
+};
+
+class ExactZonesKey : public SettingsFile, public ::testing::WithParamInterface<ExactZonesCase> {};
+
+TEST_P(ExactZonesKey, ReadWhenPresentWrittenOnceSet) {
+    const ExactZonesCase &c = GetParam();
+    WriteFile("[Settings]\nLocalCity=JFK\n" + c.settingsLines);
+    INIUnit::LoadSettings();
+    EXPECT_EQ(INIUnit::Settings.ExactZones, c.read);
+    EXPECT_EQ(INIUnit::ExactZonesOn(), c.read.value_or(false));
+    if (c.set)
+        INIUnit::Settings.ExactZones = c.set;
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    const std::string file = ReadFile();
+    const auto at = AsciiLower(file).find("exactzones"); // the key keeps the case the file gave it
+    if (c.writtenLine.empty()) {
+        EXPECT_EQ(at, std::string::npos) << Show(file);
+    } else {
+        ASSERT_NE(at, std::string::npos) << Show(file);
+        EXPECT_EQ(file.substr(at, file.find('\r', at) - at), c.writtenLine);
+    }
+    // Read back by the next run.
+    INIUnit::ResetForTests();
+    INIUnit::LoadSettings();
+    EXPECT_EQ(INIUnit::Settings.ExactZones, c.set ? c.set : c.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ExactZonesKey,
+    ::testing::Values(ExactZonesCase{"AbsentStaysAbsent", "", std::nullopt, std::nullopt, ""},
+                      ExactZonesCase{"On", "ExactZones=1\n", true, std::nullopt, "ExactZones=1"},
+                      ExactZonesCase{"OffIsKept", "exactzones = 0\n", false, std::nullopt, "exactzones=0"},
+                      ExactZonesCase{"SetOnAppendsTheKey", "", std::nullopt, true, "ExactZones=1"},
+                      ExactZonesCase{"SetOffReplacesOn", "ExactZones=1\n", true, false, "ExactZones=0"},
+                      // Not a value the program writes: not set, and left in the file untouched.
+                      ExactZonesCase{"OtherValueIsLeftAsWritten", "ExactZones=yes\n", std::nullopt, std::nullopt,
+                                     "ExactZones=yes"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, ExactZonesSetOnAFirstRunComesAfterTheFifteenKeys) {
+    offset_ = -8;
+    INIUnit::LoadSettings();
+    INIUnit::Settings.ExactZones = true;
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    EXPECT_EQ(Show(ReadFile()), Show(kExampleSettings + "ExactZones=1\r\n"));
+}
+
 TEST_F(SettingsFile, SaveKeepsWhatItDoesNotOwn) {
     WriteFile(";top comment\n"
               "stray line\n"

@@ -23,6 +23,7 @@ namespace {
 constexpr const char *kSettingsSection = "Settings";
 constexpr const char *kAirportsSection = "airports";
 constexpr const char *kFileName = "meridel.ini";
+constexpr const char *kExactZonesKey = "ExactZones";
 
 const std::string kFirstRunMessage =
     std::string("First time using Meridel? You MUST first go to the ") + '\r' +
@@ -267,6 +268,10 @@ std::string SettingsPath() {
     return SettingsFolderWithSlash() + kFileName;
 }
 
+bool ExactZonesOn() {
+    return Settings.ExactZones.value_or(false);
+}
+
 double LocalGMTOffset() {
     return Platform::StandardOffsetHours();
 }
@@ -325,6 +330,11 @@ bool LoadSettings() {
     }
     if (firstRun)
         s.LocalCity = FirstRunLocalCode(LocalGMTOffset());
+    if (const std::optional<std::string> exact = ini.ReadString(kSettingsSection, kExactZonesKey)) {
+        // Anything but 0 or 1 reads as not set, and is then left in the file as written.
+        if (const auto n = ParseInt32(*exact); n && (*n == 0 || *n == 1))
+            s.ExactZones = *n == 1;
+    }
 
     if (ini.SectionPresent(kAirportsSection)) {
         s.UserAirportsPresent = true;
@@ -364,6 +374,8 @@ bool SaveSettings() {
     for (const KeyDef &k : kKeys)
         ini.WriteString(kSettingsSection, k.name,
                         k.kind == Kind::Integer ? std::to_string(Settings.*k.number) : Settings.*k.text);
+    if (Settings.ExactZones)
+        ini.WriteString(kSettingsSection, kExactZonesKey, *Settings.ExactZones ? "1" : "0");
 
     if (const std::string failed = ReplaceFile(path, ini.Serialize()); !failed.empty()) {
         ReportSaveFailure(path, failed);

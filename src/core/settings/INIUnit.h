@@ -27,6 +27,9 @@ struct INIUnitT {
     std::int32_t CalcLeft = 100;
     bool UserAirportsPresent = false;
     std::optional<std::vector<std::string>> UserAirportLines; // present only with UserAirportsPresent
+    // [Settings] ExactZones (0 or 1): clocks from the PC's time-zone database. Empty until the file
+    // has it or the user sets it, and only then written, so a first-run file keeps its fifteen keys.
+    std::optional<bool> ExactZones;
 };
 
 extern INIUnitT Settings;
@@ -48,6 +51,7 @@ const std::optional<ReadFailure> &SettingsReadFailure();
 // written. The old file then stays intact. False, untold, when LoadSettings could not read it.
 bool SaveSettings();
 double LocalGMTOffset();
+bool ExactZonesOn(); // ExactZones, off when not set
 std::string SettingsPath(); // folder + "meridel.ini"
 std::string FirstRunLocalCode(double offsetHours);
 
