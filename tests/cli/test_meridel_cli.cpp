@@ -320,13 +320,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "       LHR  07-02-2026  4:00 AM  DST  London\n"
                   "       MEX  07-01-2026  9:00 PM       Mexico City\n",
                   "America/Los_Angeles"},
-        // --rules overrides the file: the PC's 20:00 read as New York's, Mexico by its old rule.
+        // --rules overrides the file: the PC's 20:00 read as New York's, Aguascalientes (Mexico
+        // City's zone) by its old rule.
         ClockCase{"RulesOverrideTheFile",
                   kSettingsCities + "ExactZones=1\r\n",
-                  {"--rules", "--at", "2026-07-01 20:00", "LHR", "MEX"},
+                  {"--rules", "--at", "2026-07-01 20:00", "LHR", "AGU"},
                   "LOCAL  JFK  07-01-2026  8:00 PM  DST  New York\n"
                   "       LHR  07-02-2026  1:00 AM  DST  London\n"
-                  "       MEX  07-01-2026  7:00 PM  DST  Mexico City\n",
+                  "       AGU  07-01-2026  7:00 PM  DST  Aguascalientes\n",
                   "America/Los_Angeles"}),
     [](const ::testing::TestParamInfo<ClockCase> &info) { return std::string(info.param.name); });
 

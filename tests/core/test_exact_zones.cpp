@@ -282,8 +282,9 @@ TEST_F(ExactTest, YearsPastTheDatabasesDatesFollowTheRule) {
 }
 
 TEST_F(ExactTest, RulesModeIgnoresTheZones) {
-    const Clock::ClockAirport sea{-8, "US", "America/Los_Angeles"}, mex = BuiltIn("MEX");
-    const auto rows = Clock::ComputeClocks(At(2026, 7, 1, 20), Clock::OffsetToSpan(-8), sea, mex, mex,
+    // Aguascalientes (America/Mexico_City) is a row that still carries rule Mexico.
+    const Clock::ClockAirport sea{-8, "US", "America/Los_Angeles"}, agu = BuiltIn("AGU");
+    const auto rows = Clock::ComputeClocks(At(2026, 7, 1, 20), Clock::OffsetToSpan(-8), sea, agu, agu,
                                            "mm-dd-yyyy", "h:nn am/pm");
     EXPECT_EQ(rows[1].time, "10:00 PM"); // rule Mexico: an hour off since 2022
     EXPECT_TRUE(rows[1].bold);
