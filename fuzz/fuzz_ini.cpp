@@ -5,7 +5,9 @@
 //  - writing what was read and reading it back gives the same sections and entries, and writing
 //    that again gives the same bytes;
 //  - every entry read is one line with no blanks at its ends, and a key holds no "=";
-//  - after the fifteen keys are set, each reads back as written (one line, trimmed, quotes off),
+//  - the lines above the first section are kept trimmed, none of them a header, the first
+//    without a byte-order mark, the last not blank;
+//  - after the fifteen keys are set, each reads back as written (line breaks become blanks),
 //    and every other section and entry is still there, unchanged and in its order;
 //  - the integer reading agrees with a plain reference.
 #include "settings/IniFile.h"
@@ -44,20 +46,12 @@ bool OneTrimmedLine(std::string_view s) {
     return s.empty() || (!IsBlank(s.front()) && !IsBlank(s.back()));
 }
 
-// What a value set by the writer must read back as.
+// What a value set by the writer must read back as: itself, but for line breaks.
 std::string ExpectedReadBack(std::string_view written) {
     std::string s(written);
     for (char& c : s)
         if (c == '\r' || c == '\n')
             c = ' ';
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b]))
-        ++b;
-    while (e > b && IsBlank(s[e - 1]))
-        --e;
-    s = s.substr(b, e - b);
-    if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
-        s = s.substr(1, s.size() - 2);
     return s;
 }
 
@@ -99,8 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view fileBytes = input.substr(0, nul);
 
     const IniFile read = IniFile::Parse(fileBytes);
-    for (const std::string& c : read.leadingComments)
-        Require(!c.empty() && c.front() == ';' && OneTrimmedLine(c), "leading comment is one ';' line");
+    for (const std::string& l : read.leadingLines) {
+        Require(OneTrimmedLine(l), "a line above the first section is one trimmed line");
+        Require(!(l.size() >= 2 && l.front() == '[' && l.back() == ']'), "a header starts a section");
+    }
+    if (!read.leadingLines.empty()) {
+        Require(read.leadingLines.front().rfind("\xEF\xBB\xBF", 0) != 0,
+                "no byte-order mark on the first line");
+        Require(!read.leadingLines.back().empty(), "no blank line right above the first section");
+    }
     for (const IniSection& s : read.sections) {
         Require(s.name.find_first_of("\r\n") == std::string::npos, "section name is one line");
         for (const auto& e : s.entries) {
@@ -142,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Nothing the program does not own is lost or moved.
-    Require(afterSave.leadingComments == read.leadingComments, "leading comments kept");
+    Require(afterSave.leadingLines == read.leadingLines, "lines above the first section kept");
     std::size_t settingsAt = read.sections.size();
     for (std::size_t i = 0; i < read.sections.size(); ++i) {
         if (INIUnit::SameText(read.sections[i].name, "Settings")) {

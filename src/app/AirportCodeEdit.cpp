@@ -163,9 +163,22 @@ int VirtualKey(const QKeyEvent* event) {
     return 0;
 }
 
+namespace {
+// The same physical key at press and release, whatever the modifiers made of it in between
+// (1 pressed, Shift pressed, then the key comes up as !).
+quint32 KeyIdentity(const QKeyEvent* event) {
+    return event->nativeScanCode() != 0 ? event->nativeScanCode() : 0x80000000u | quint32(event->key());
+}
+} // namespace
+
 AirportCodeEdit::AirportCodeEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void AirportCodeEdit::keyPressEvent(QKeyEvent* event) {
+    const bool command = event->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+    if (command)
+        typing_.remove(KeyIdentity(event));
+    else
+        typing_.insert(KeyIdentity(event));
     // Alt+letter is a window command (Alt+H, Alt+F...): the field sees it but, like a native
     // edit field, types nothing for it.
     if (event->modifiers() & Qt::AltModifier) {
@@ -177,7 +190,7 @@ void AirportCodeEdit::keyPressEvent(QKeyEvent* event) {
 
 void AirportCodeEdit::keyReleaseEvent(QKeyEvent* event) {
     QLineEdit::keyReleaseEvent(event);
-    if (!event->isAutoRepeat())
+    if (!event->isAutoRepeat() && typing_.remove(KeyIdentity(event)))
         emit keyUp(event->modifiers(), VirtualKey(event));
 }
 
@@ -187,6 +200,7 @@ void AirportCodeEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void AirportCodeEdit::focusOutEvent(QFocusEvent* event) {
+    typing_.clear();
     QLineEdit::focusOutEvent(event);
     ShowSelection(false);
     emit focusLost();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QSet>
 
 class QKeyEvent;
 
@@ -35,6 +36,11 @@ protected:
 private:
     // As in a native edit field, the selection shows only while the field has the focus.
     void ShowSelection(bool shown);
+
+    // Keys pressed in this field as typing (without Alt or Ctrl) and not yet released. Only
+    // their releases are keys typed here: Alt+T let go Alt first, for one, leaves the time
+    // shifter with the focus here and T still to come up.
+    QSet<quint32> typing_;
 };
 
 } // namespace MeridelFrmUnit

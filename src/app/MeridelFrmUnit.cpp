@@ -5,6 +5,7 @@
 #include "dls/DLSRules.h"
 #include "settings/INIUnit.h"
 #include "windows/FlightFrmUnit.h"
+#include "zones/AirportZones.h"
 #include "windows/HelpFrmUnit.h"
 #include "windows/SearchFrmUnit.h"
 #include "windows/SettingsFrmUnit.h"
@@ -163,14 +164,16 @@ void MarkTime(QLabel* label, const Clock::ClockRow& row) {
         f.setBold(row.bold);
         label->setFont(f);
     }
-    if (row.bold)
+    // In exact mode a row that had to follow its rule says why, bold or not.
+    if (row.bold || row.hintAlways)
         SetHint(label, ToQString(row.hint), true);
     else
         SetHint(label, label->property(kHintProperty).toString(), false);
 }
 
 Clock::ClockAirport ClockAirportAt(int index) {
-    return {AirportData::AirportGMTOffset(index), AirportData::AirportDLSRule(index)};
+    return {AirportData::AirportGMTOffset(index), AirportData::AirportDLSRule(index),
+            std::string(AirportZones::ZoneAt(index))};
 }
 
 void ShowAirport(QLineEdit* field, QLabel* label, int index) {
@@ -316,8 +319,14 @@ void SetLocalAirport(const std::string& code, double offsetHours) {
 
 void RefreshClocks(double moment) {
     const auto& s = INIUnit::Settings;
+    // Exact mode is read on every tick, like the formats. The live clock's own UTC tells which of
+    // the two readings of a repeated hour it is; a shifted moment has none.
+    const Clock::ClockMode mode = INIUnit::ExactZonesOn() ? Clock::ClockMode::Exact : Clock::ClockMode::Rules;
+    const std::optional<double> nearUtc =
+        mode == Clock::ClockMode::Exact && !ShiftMode ? std::optional<double>(Platform::UtcNow()) : std::nullopt;
     const auto rows = Clock::ComputeClocks(moment, LocalOffset, ClockAirportAt(LocalIndex), ClockAirportAt(City1Index),
-                                           ClockAirportAt(City2Index), s.DateFormat, s.TimeFormat, ClockFormat);
+                                           ClockAirportAt(City2Index), s.DateFormat, s.TimeFormat, ClockFormat, mode,
+                                           nearUtc);
     if (!MeridelFrm)
         return;
     TMeridelFrm& f = *MeridelFrm;

@@ -3,6 +3,8 @@
 #include "app/CanberraSound.h"
 #include "app/MeridelFrmUnit.h"
 #include "app/UnixSignals.h"
+#include "app/X11Keyboard.h"
+#include "windows/WindowParts.h"
 
 #include <QApplication>
 #include <QFont>
@@ -10,6 +12,8 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QThread>
+
+#include <cstdio>
 
 static void InitMeridelResourcesForPlatform() { Q_INIT_RESOURCE(meridel); }
 
@@ -19,6 +23,7 @@ namespace {
 
 int g_boxesOpen = 0;        // message boxes on screen (each runs a nested event loop)
 bool g_endAfterBox = false; // the end was asked for while a box was up
+bool g_signalled = false;   // SIGTERM, SIGINT or SIGHUP came: nobody is left to close a box
 
 void PostEnd();
 
@@ -39,14 +44,27 @@ void EndEventLoop() {
 
 void PostEnd() { QMetaObject::invokeMethod(qApp, [] { EndEventLoop(); }, Qt::QueuedConnection); }
 
+void ToStderr(const QString& text) {
+    std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
+}
+
 void ShowBox(QMessageBox::Icon icon, const std::string& message) {
     QString text = ToQString(message);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // Once a signal has asked for the end, a box would hold the program for ever (a logout
+    // leaves no one to click OK): the message goes to stderr instead.
+    if (g_signalled) {
+        ToStderr(text);
+        return;
+    }
     QWidget* parent = MeridelFrm && MeridelFrm->isVisible() ? MeridelFrm : nullptr;
     QMessageBox box(icon, QStringLiteral("Meridel"), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText); // the text may quote the user's own lines
+    box.setFont(WindowParts::ArialFont(15)); // not the desktop's default, monospaced on a bare system
     ++g_boxesOpen;
     box.exec();
+    if (g_signalled) // closed by the signal, perhaps unread
+        ToStderr(text);
     if (--g_boxesOpen == 0 && g_endAfterBox) {
         g_endAfterBox = false;
         PostEnd();
@@ -73,9 +91,12 @@ void LoadFonts() {
 }
 
 void InstallQtPlatform(QApplication& app) {
+    g_signalled = false;
+    g_endAfterBox = false;
     LoadFonts();
     app.setApplicationName(QStringLiteral("Meridel"));
     app.setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+    UseDetectableAutoRepeat(); // a held key is one release (the code fields step once per release)
 
     const QLocale locale;
     ClockFormat.timeSeparator = SeparatorOf(locale.timeFormat(QLocale::ShortFormat), ":");
@@ -96,9 +117,14 @@ void InstallQtPlatform(QApplication& app) {
 
     // A signal ends the program even while a box is up: a logout must not lose the settings.
     WatchEndSignals(&app, [] {
+        g_signalled = true;
         Platform::RequestEnd();
-        g_endAfterBox = false;
-        QCoreApplication::exit(0);
+        QCoreApplication::exit(0); // every loop running now: boxes, modal windows, the main one
+        // The main loop may not run yet (a box during start-up): end it as soon as it does.
+        if (g_boxesOpen > 0)
+            g_endAfterBox = true;
+        else
+            PostEnd();
     });
 }
 

@@ -26,16 +26,24 @@ std::optional<long> Digits(std::string_view text) {
     return value;
 }
 
+enum class Value { None, Required, Optional };
+
 struct OptionSpec {
     std::string_view name;
-    bool takesValue;
+    Value value;
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"--local", true},       {"--at", true},    {"--shift", true},    {"--date-format", true},
-    {"--time-format", true}, {"--json", false}, {"--find", true},     {"--limit", true},
-    {"--list", false},       {"--help", false}, {"--version", false},
+    {"--local", Value::Required},       {"--at", Value::Required},      {"--shift", Value::Required},
+    {"--date-format", Value::Required}, {"--time-format", Value::Required}, {"--json", Value::None},
+    {"--find", Value::Required},        {"--limit", Value::Required},   {"--list", Value::None},
+    {"--help", Value::None},            {"--version", Value::None},     {"--exact", Value::None},
+    {"--rules", Value::None},           {"--audit", Value::Optional},
 };
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 std::string WithHelp(const std::string &message) {
     return message + " (see meridel-cli --help)";
@@ -88,10 +96,17 @@ std::optional<int> ParseLimit(std::string_view text) {
     return static_cast<int>(*value);
 }
 
+std::optional<int> ParseYear(std::string_view text) {
+    const auto value = Digits(text);
+    if (!value || *value < 1 || *value > 9998)
+        return std::nullopt;
+    return static_cast<int>(*value);
+}
+
 ParseResult ParseArgs(const std::vector<std::string> &args) {
     ParseResult r;
     Options &o = r.options;
-    bool list = false, find = false, clockOption = false;
+    bool list = false, find = false, audit = false, clockOption = false;
     bool optionsEnded = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -121,7 +136,8 @@ ParseResult ParseArgs(const std::vector<std::string> &args) {
             return r;
         }
         std::string value;
-        if (known->takesValue) {
+        bool hasValue = false;
+        if (known->value == Value::Required) {
             if (eq != std::string::npos) {
                 value = arg.substr(eq + 1);
             } else if (i + 1 < args.size()) {
@@ -129,6 +145,16 @@ ParseResult ParseArgs(const std::vector<std::string> &args) {
             } else {
                 r.error = WithHelp(name + " needs a value");
                 return r;
+            }
+            hasValue = true;
+        } else if (known->value == Value::Optional) {
+            // A value in the same word, or a next word made of digits (an airport code never is).
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                hasValue = true;
+            } else if (i + 1 < args.size() && AllDigits(args[i + 1])) {
+                value = args[++i];
+                hasValue = true;
             }
         } else if (eq != std::string::npos) {
             r.error = WithHelp(name + " takes no value");
@@ -180,19 +206,40 @@ ParseResult ParseArgs(const std::vector<std::string> &args) {
             }
         } else if (name == "--list") {
             list = true;
+        } else if (name == "--exact" || name == "--rules") {
+            const bool exact = name == "--exact";
+            if (o.exact && *o.exact != exact) {
+                r.error = WithHelp("--exact and --rules cannot be combined");
+                return r;
+            }
+            o.exact = exact;
+            clockOption = true;
+        } else if (name == "--audit") {
+            audit = true;
+            if (hasValue) {
+                o.auditYear = ParseYear(value);
+                if (!o.auditYear) {
+                    r.error = "--audit: expected a year from 1 to 9998, got " + Quoted(value);
+                    return r;
+                }
+            }
         }
     }
 
+    if (audit && (list || find || clockOption || !o.codes.empty() || o.limit)) {
+        r.error = WithHelp("--audit takes no airport codes and no other option");
+        return r;
+    }
     if (list && find) {
         r.error = WithHelp("--list and --find cannot be combined");
     } else if ((list || find) && (clockOption || !o.codes.empty())) {
         r.error = WithHelp(std::string(list ? "--list" : "--find") +
                            " takes no airport codes and none of --local, --at, --shift, --date-format, "
-                           "--time-format, --json");
+                           "--time-format, --json, --exact, --rules");
     } else if (o.limit && !find) {
         r.error = WithHelp("--limit goes with --find");
     }
-    o.mode = list ? Mode::List : find ? Mode::Find : Mode::Clocks;
+    o.mode = audit ? Mode::Audit : list ? Mode::List : find ? Mode::Find : Mode::Clocks;
     return r;
 }
 
@@ -200,6 +247,7 @@ std::string HelpText() {
     return R"(Usage: meridel-cli [OPTION...] [CODE...]
        meridel-cli --find TEXT [--limit N]
        meridel-cli --list
+       meridel-cli --audit [YEAR]
 
 Prints the PC's local clock and one clock per airport CODE (default: City1 and
 City2 of the Meridel settings), computed as the Meridel window computes them.
@@ -214,11 +262,22 @@ Codes are three characters and must name an airport exactly (any letter case).
   --date-format F      date pattern, e.g. dd-mm-yyyy (default: DateFormat setting)
   --time-format F      time pattern, e.g. hh:nn (default: TimeFormat setting)
   --json               one JSON array, one object per clock, the local clock first:
-                       code, city, date, time, dst, saving_minutes, hint, utc
+                       code, city, date, time, dst, saving_minutes, hint, utc, zone
+                       (zone: the IANA zone the clock followed, "" for a rule)
+  --exact              exact time zones for this run: UTC and the local clock from
+                       the PC's time zone (TZ, /etc/localtime), each built-in
+                       airport from its zone in the PC's time-zone database
+  --rules              the airports' rules for this run, from the local airport
+                       (default: ExactZones of the settings, else rules)
   --find TEXT          the airports whose code, city or country contain TEXT
                        (letter case ignored), as the search window lists them
   --limit N            with --find: at most the first N of them
   --list               every airport of the working table, one hint line each
+  --audit [YEAR]       the built-in airports whose offset and rule give other
+                       clocks than the PC's time-zone database in YEAR (default:
+                       this year), with the days off at noon, the zone and, where
+                       a rule of the table expresses the zone, the [airports] line
+                       that corrects the airport
   --help               this text
   --version            the program's version
 
@@ -226,8 +285,9 @@ The settings are read from $XDG_CONFIG_HOME/meridel/meridel.ini (by default
 ~/.config/meridel/meridel.ini), the file of the desktop program; they are never
 written. Without a settings file the desktop program's defaults apply.
 
-Exit status: 0 done; 1 a check failed on the settings file's airports or rules
-(the desktop program would stop too); 2 a usage error or an unknown airport code.
+Exit status: 0 done; 1 the settings file is there but cannot be read, or a check
+failed on its airports or rules (the desktop program would stop too); 2 a usage
+error or an unknown airport code.
 )";
 }
 

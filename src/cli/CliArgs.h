@@ -8,7 +8,7 @@
 
 namespace Cli {
 
-enum class Mode { Clocks, List, Find, Help, Version };
+enum class Mode { Clocks, List, Find, Audit, Help, Version };
 
 struct Options {
     Mode mode = Mode::Clocks;
@@ -21,6 +21,8 @@ struct Options {
     bool json = false;
     std::string findText;
     std::optional<int> limit;
+    std::optional<bool> exact;    // --exact / --rules: ExactZones of the settings for this run
+    std::optional<int> auditYear; // --audit YEAR; this year when not given
 };
 
 struct ParseResult {
@@ -36,6 +38,8 @@ std::optional<double> ParseAt(std::string_view text);
 std::optional<int> ParseShift(std::string_view text);
 // A whole number from 1 up.
 std::optional<int> ParseLimit(std::string_view text);
+// A year from 1 to 9998 (the audit looks at the year after it too).
+std::optional<int> ParseYear(std::string_view text);
 
 std::string HelpText();
 

@@ -9,12 +9,16 @@
 #include "dls/DLSRules.h"
 #include "platform.h"
 #include "settings/INIUnit.h"
+#include "zones/AirportZones.h"
+#include "zones/ExactZones.h"
+#include "zones/ZoneAudit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,7 +120,7 @@ void PrintJson(const std::vector<ClockLine> &lines) {
                   << ", \"dst\": " << (l.row.bold ? "true" : "false")
                   << ", \"saving_minutes\": " << l.savingMinutes
                   << ", \"hint\": " << Cli::JsonString(l.row.hint) << ", \"utc\": " << Cli::JsonString(l.utc)
-                  << '}' << (i + 1 < lines.size() ? ",\n" : "\n");
+                  << ", \"zone\": " << Cli::JsonString(l.row.zone) << '}' << (i + 1 < lines.size() ? ",\n" : "\n");
     }
     std::cout << "]\n";
 }
@@ -157,9 +161,16 @@ int RunClocks(const Cli::Options &o) {
         moment = Clock::ShiftedMoment(Clock::ShiftBaseFrom(moment), *o.shift);
     const std::string dateFormat = o.dateFormat.value_or(settings.DateFormat);
     const std::string timeFormat = o.timeFormat.value_or(settings.TimeFormat);
+    const Clock::ClockMode mode =
+        o.exact.value_or(INIUnit::ExactZonesOn()) ? Clock::ClockMode::Exact : Clock::ClockMode::Rules;
+    // The PC's own clock tells which reading of a repeated hour "now" is; a given moment has none.
+    const std::optional<double> nearUtc =
+        mode == Clock::ClockMode::Exact && !o.at && !o.shift ? std::optional<double>(Platform::UtcNow())
+                                                             : std::nullopt;
 
     const auto airport = [](int pos) {
-        return Clock::ClockAirport{AirportData::AirportGMTOffset(pos), AirportData::AirportDLSRule(pos)};
+        return Clock::ClockAirport{AirportData::AirportGMTOffset(pos), AirportData::AirportDLSRule(pos),
+                                   std::string(AirportZones::ZoneAt(pos))};
     };
     const Clock::ClockAirport local = airport(localPos);
     const double localSpan = Clock::OffsetToSpan(local.gmtOffsetHours);
@@ -176,47 +187,59 @@ int RunClocks(const Cli::Options &o) {
     if (outOfRange(moment))
         return refuseRange();
 
-    // The savings as amounts, which the rows give only as bold or not, and the UTC that the
-    // window derives from the local clock.
-    const auto savingAt = [&](int pos) {
-        std::string hint;
-        return DLSRules::GetDLSOffset(pos, hint, moment);
-    };
-    const double localSaving = savingAt(localPos);
-    std::vector<double> citySaving;
+    // The window's own per-row computation: the local row and UTC, then each city from them.
+    Clock::ClockBase base = Clock::LocalClock(moment, localSpan, local, mode, nearUtc);
+    std::vector<Clock::ClockRow> cityRows;
     for (const int pos : cityPos)
-        citySaving.push_back(savingAt(pos));
+        cityRows.push_back(Clock::CityClock(base, airport(pos)));
     // An unknown rule has been reported on stderr: no half-right clocks on stdout.
     if (Platform::EndRequested())
         return kExitFatal;
-    const double utc = moment - localSpan - localSaving;
-    if (outOfRange(utc))
+    if (outOfRange(base.utc))
         return refuseRange();
-    for (std::size_t k = 0; k < cityPos.size(); ++k)
-        if (outOfRange(Clock::OffsetToSpan(AirportData::AirportGMTOffset(cityPos[k])) + utc + citySaving[k]))
+    for (const auto &row : cityRows)
+        if (outOfRange(row.shown))
             return refuseRange();
 
     const auto minutes = [](double span) { return static_cast<int>(std::lround(span * 1440.0)); };
-    const std::string utcText = Cli::IsoUtc(utc);
+    const std::string utcText = Cli::IsoUtc(base.utc);
     std::vector<ClockLine> lines;
-    const auto localRows =
-        Clock::ComputeClocks(moment, localSpan, local, local, local, dateFormat, timeFormat);
-    lines.push_back({true, localRequest.code, AirportData::ShortCityName(localPos), localRows[0],
-                     minutes(localSaving), utcText});
+    Clock::FormatRow(base.local, dateFormat, timeFormat);
+    lines.push_back({true, localRequest.code, AirportData::ShortCityName(localPos), base.local,
+                     minutes(base.local.saving), utcText});
     for (std::size_t k = 0; k < cityPos.size(); ++k) {
         const int pos = cityPos[k];
-        const auto rows = Clock::ComputeClocks(moment, localSpan, local, airport(pos), airport(pos),
-                                               dateFormat, timeFormat);
-        lines.push_back({false, AirportData::AirportCode(pos), AirportData::ShortCityName(pos), rows[1],
-                         minutes(citySaving[k]), utcText});
+        Clock::FormatRow(cityRows[k], dateFormat, timeFormat);
+        lines.push_back({false, AirportData::AirportCode(pos), AirportData::ShortCityName(pos), cityRows[k],
+                         minutes(cityRows[k].saving), utcText});
     }
-    if (Platform::EndRequested())
-        return kExitFatal;
 
     if (o.json)
         PrintJson(lines);
     else
         PrintTable(lines);
+    return 0;
+}
+
+// The built-in rows that their rule puts off against this PC's time-zone database in a year.
+int RunAudit(const Cli::Options &o) {
+    if (!ExactZones::DatabaseAvailable()) {
+        std::cerr << "meridel-cli: this PC has no time-zone database to compare with\n";
+        return kExitFatal;
+    }
+    const int year = o.auditYear.value_or(Clock::DecodeDateTime(Platform::LocalNow()).year);
+    const ZoneAudit::AuditResult audit = ZoneAudit::AuditBuiltInTable(year);
+    for (const auto &row : audit.rows) {
+        std::string line = row.code + "  " + std::to_string(row.daysOff) + (row.daysOff == 1 ? " day " : " days") +
+                           "  " + row.zone + "  ";
+        line += row.correction ? *row.correction : std::string("(no rule of the table expresses this zone)");
+        std::cout << Cli::ForTerminal(line) << '\n';
+    }
+    std::cerr << audit.rows.size() << " of " << audit.compared << " built-in airports show other clocks than "
+              << "this PC's time-zone database in " << year << " (days off at noon, local time)";
+    if (audit.notCompared > 0)
+        std::cerr << "; " << audit.notCompared << " not compared: the database has no dates for their zone";
+    std::cerr << '\n';
     return 0;
 }
 
@@ -260,7 +283,14 @@ int Run(const std::vector<std::string> &args) {
     // The desktop program's start-up order; CheckOrAbort returns to its caller, so each step
     // that can fail is followed by a look at the request to end.
     InstallSeams(o);
-    INIUnit::LoadSettings();
+    // A file that is there but cannot be read is no first run: the defaults' clocks would
+    // mislead a script without a word.
+    if (!INIUnit::LoadSettings()) {
+        const INIUnit::ReadFailure &failure = *INIUnit::SettingsReadFailure();
+        std::cerr << "meridel-cli: cannot read the settings file " << Cli::ForTerminal(failure.path) << ": "
+                  << Cli::ForTerminal(failure.reason) << '\n';
+        return kExitFatal;
+    }
     AirportData::BuildAirportTable();
     if (Platform::EndRequested())
         return kExitFatal;
@@ -271,6 +301,8 @@ int Run(const std::vector<std::string> &args) {
         return RunList();
     case Cli::Mode::Find:
         return RunFind(o);
+    case Cli::Mode::Audit:
+        return RunAudit(o);
     default:
         return RunClocks(o);
     }

@@ -3,9 +3,12 @@
 #include "airports/AirportData.h"
 #include "clock/Clock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <locale>
 #include <pwd.h>
@@ -34,9 +37,60 @@ double SystemLocalNow() {
                                  tm.tm_sec, static_cast<int>(ms % 1000));
 }
 
+// Summer time runs ahead of standard time in either hemisphere, so the standard offset is the
+// lower of this year's January and July offsets. glibc's `timezone` alone is wrong where the law
+// calls the summer offset standard (Ireland: winter time is a negative saving, `timezone` says
+// +1); it still counts for a zone that keeps summer time all year, whose months show only that.
 double SystemStandardOffsetHours() {
     tzset();
-    return -static_cast<double>(timezone) / 3600.0; // glibc: seconds west of UTC, standard time
+    long lowest = -timezone; // glibc: seconds west of UTC
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    gmtime_r(&now, &today);
+    for (const int month : {0, 6}) {
+        std::tm probe{};
+        probe.tm_year = today.tm_year;
+        probe.tm_mon = month;
+        probe.tm_mday = 15;
+        probe.tm_hour = 12;
+        const std::time_t at = timegm(&probe);
+        std::tm local{};
+        if (localtime_r(&at, &local))
+            lowest = std::min(lowest, local.tm_gmtoff);
+    }
+    return static_cast<double>(lowest) / 3600.0;
+}
+
+double SystemUtcNow() {
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    // The day count's epoch, 30 December 1899, is 25569 days before 1970.
+    return 25569.0 + static_cast<double>(ms) / Clock::kMsPerDay;
+}
+
+// The name after the last "zoneinfo/" of a path, else the path itself.
+std::string AfterZoneinfo(const std::string& path) {
+    const auto at = path.rfind("zoneinfo/");
+    return at == std::string::npos ? path : path.substr(at + 9);
+}
+
+// The C library reads TZ on every call, so it is looked at each time; /etc/localtime once.
+std::string SystemPcZone() {
+    if (const char* tz = std::getenv("TZ"))
+        return ZoneFromTz(tz);
+    static const std::string fromSystem = [] {
+        char buf[4096];
+        const ssize_t n = readlink("/etc/localtime", buf, sizeof buf - 1);
+        if (n > 0)
+            return AfterZoneinfo(std::string(buf, static_cast<std::size_t>(n)));
+        std::ifstream file("/etc/timezone");
+        std::string line;
+        std::getline(file, line);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+            line.pop_back();
+        return line;
+    }();
+    return fromSystem;
 }
 
 int LocaleCompareNoCase(const std::string& a, const std::string& b) {
@@ -68,6 +122,14 @@ Seams Defaults() {
     };
     s.compareNoCase = LocaleCompareNoCase;
     s.endRequested = [] {};
+    s.writeFile = [](int fd, const char* data, std::size_t size) -> long { return ::write(fd, data, size); };
+    s.syncFile = ::fsync;
+    s.closeFile = ::close;
+    s.renameFile = [](const std::string& from, const std::string& to) {
+        return std::rename(from.c_str(), to.c_str());
+    };
+    s.utcNow = SystemUtcNow;
+    s.pcZone = SystemPcZone;
     return s;
 }
 
@@ -81,6 +143,12 @@ void Install(Seams seams) {
     if (!seams.settingsFolder) seams.settingsFolder = d.settingsFolder;
     if (!seams.compareNoCase) seams.compareNoCase = d.compareNoCase;
     if (!seams.endRequested) seams.endRequested = d.endRequested;
+    if (!seams.writeFile) seams.writeFile = d.writeFile;
+    if (!seams.syncFile) seams.syncFile = d.syncFile;
+    if (!seams.closeFile) seams.closeFile = d.closeFile;
+    if (!seams.renameFile) seams.renameFile = d.renameFile;
+    if (!seams.utcNow) seams.utcNow = d.utcNow;
+    if (!seams.pcZone) seams.pcZone = d.pcZone;
     g_seams = std::move(seams);
 }
 
@@ -93,6 +161,23 @@ double LocalNow() { return g_seams.localNow(); }
 double StandardOffsetHours() { return g_seams.standardOffsetHours(); }
 std::string SettingsFolder() { return g_seams.settingsFolder(); }
 int CompareNoCase(const std::string& a, const std::string& b) { return g_seams.compareNoCase(a, b); }
+long WriteFile(int fd, const char* data, std::size_t size) { return g_seams.writeFile(fd, data, size); }
+int SyncFile(int fd) { return g_seams.syncFile(fd); }
+int CloseFile(int fd) { return g_seams.closeFile(fd); }
+int RenameFile(const std::string& from, const std::string& to) { return g_seams.renameFile(from, to); }
+double UtcNow() { return g_seams.utcNow(); }
+std::string PcZone() { return g_seams.pcZone(); }
+
+std::string ZoneFromTz(const char* tz) {
+    if (!tz)
+        return {};
+    std::string value = tz;
+    if (!value.empty() && value.front() == ':')
+        value.erase(0, 1);
+    if (value.empty())
+        return "UTC";
+    return AfterZoneinfo(value);
+}
 
 std::string XdgSettingsFolder(const char* xdgConfigHome, const char* home, const std::string& programPath) {
     const auto slash = programPath.rfind('/');

@@ -3,6 +3,7 @@
 // Qt program installs the real ones at start-up, the terminal companion its own, tests recorders.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -17,10 +18,18 @@ struct Seams {
     std::function<std::string()> settingsFolder;              // folder of meridel.ini, with a trailing '/'
     std::function<int(const std::string&, const std::string&)> compareNoCase; // locale-aware, case-insensitive
     std::function<void()> endRequested;                       // the UI ends its event loop (queued)
+    // The calls that write meridel.ini, so that a test can make one fail: each acts as the system
+    // call of its name (-1 with errno set on failure).
+    std::function<long(int, const char*, std::size_t)> writeFile;
+    std::function<int(int)> syncFile;
+    std::function<int(int)> closeFile;
+    std::function<int(const std::string&, const std::string&)> renameFile;
+    std::function<double()> utcNow;                           // the PC's clock as UTC (day count)
+    std::function<std::string()> pcZone;                      // the PC's IANA zone: TZ, /etc/localtime; "" unknown
 };
 
 // The defaults: no sound, boxes on stderr, the system clock and time zone, the XDG folder,
-// the standard library's collation of the user's locale, nothing to end.
+// the standard library's collation of the user's locale, nothing to end, the system's file calls.
 Seams Defaults();
 // Replaces the seams; members left empty take the default.
 void Install(Seams seams);
@@ -33,6 +42,16 @@ double LocalNow();
 double StandardOffsetHours();
 std::string SettingsFolder();
 int CompareNoCase(const std::string& a, const std::string& b);
+long WriteFile(int fd, const char* data, std::size_t size);
+int SyncFile(int fd);
+int CloseFile(int fd);
+int RenameFile(const std::string& from, const std::string& to);
+double UtcNow();
+std::string PcZone();
+
+// The zone name that a TZ value names ("" for none): ":" in front and a zoneinfo folder are
+// taken off; an empty value is UTC, as the C library reads it. Pure, for tests.
+std::string ZoneFromTz(const char* tz);
 
 // The settings folder by the XDG rules: $XDG_CONFIG_HOME/<program>/ (when absolute), else
 // $HOME/.config/<program>/, else the program file's own folder. Pure, for tests.

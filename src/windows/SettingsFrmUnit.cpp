@@ -6,7 +6,9 @@
 #include "settings/INIUnit.h"
 #include "windows/WindowParts.h"
 
+#include <QCheckBox>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -90,6 +92,21 @@ TSettingsFrm::TSettingsFrm(QWidget* parent) : QDialog(parent) {
     CityLName_F2 = MakeLabel(this, "CityLName_F2", QStringLiteral("D-M-Y Dates"), 120, 180, 136, 25);
     CityLName_F2->setAccessibleName(CityLName_F2->text());
 
+    // Not one of the window's designed controls: drawn like the radio buttons, with its caption
+    // beside it, and reached last with Tab so that the others keep their places.
+    ExactZonesCB = new QCheckBox(this);
+    ExactZonesCB->setObjectName(QStringLiteral("ExactZonesCB"));
+    ExactZonesCB->setGeometry(88, 210, 16, 21);
+    WindowParts::SetBackground(ExactZonesCB, WindowParts::FieldColour());
+    ExactZonesCB->setAccessibleName(QStringLiteral("Exact time zones (from this PC)"));
+    ExactZonesCB->setAccessibleDescription(
+        QStringLiteral("Clocks from this PC's time-zone database instead of the airports' rules"));
+    ExactZones_F = MakeLabel(this, "ExactZones_F", QStringLiteral("Exact time zones (from this PC)"), 120, 210,
+                             168, 42);
+    ExactZones_F->setWordWrap(true);
+    ExactZones_F->setAccessibleName(ExactZones_F->text());
+    ExactZones_F->installEventFilter(this); // a click on the caption ticks the box
+
     // No default button: Enter in the code field opens the search window, it does not confirm.
     CancelBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::Cancel, QRect(48, 256, 79, 33));
     ExitBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::OK, QRect(168, 256, 79, 33));
@@ -98,6 +115,7 @@ TSettingsFrm::TSettingsFrm(QWidget* parent) : QDialog(parent) {
     setTabOrder(MDYBtn, DMYBtn);
     setTabOrder(DMYBtn, CancelBtn);
     setTabOrder(CancelBtn, ExitBtn);
+    setTabOrder(ExitBtn, ExactZonesCB);
 
     connect(CityLApcB, &MeridelFrmUnit::AirportCodeEdit::keyUp, this,
             [this](Qt::KeyboardModifiers shift, int vk) { CityLApcBKeyUp(shift, vk); });
@@ -106,7 +124,7 @@ TSettingsFrm::TSettingsFrm(QWidget* parent) : QDialog(parent) {
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
     for (QWidget* control :
          {static_cast<QWidget*>(CityLApcB), static_cast<QWidget*>(MDYBtn), static_cast<QWidget*>(DMYBtn),
-          static_cast<QWidget*>(CancelBtn), static_cast<QWidget*>(ExitBtn)})
+          static_cast<QWidget*>(CancelBtn), static_cast<QWidget*>(ExitBtn), static_cast<QWidget*>(ExactZonesCB)})
         WindowParts::IgnoreStrayReleases(control);
     UpdateAccessibleCity();
 }
@@ -124,6 +142,7 @@ void TSettingsFrm::showEvent(QShowEvent* event) {
         MDYBtn->setChecked(true);
     else if (INIUnit::Settings.DateFormat == kDayFirst)
         DMYBtn->setChecked(true);
+    ExactZonesCB->setChecked(INIUnit::ExactZonesOn());
     CityLApcB->setFocus(Qt::OtherFocusReason);
     UpdateAccessibleCity();
 }
@@ -149,6 +168,9 @@ void TSettingsFrm::ExitBtnClick() {
         INIUnit::Settings.DateFormat = kMonthFirst;
     else if (DMYBtn->isChecked())
         INIUnit::Settings.DateFormat = kDayFirst;
+    // Stored only when changed, so that a file whose user never touched the box keeps its keys.
+    if (ExactZonesCB->isChecked() != INIUnit::ExactZonesOn())
+        INIUnit::Settings.ExactZones = ExactZonesCB->isChecked();
     done(QDialog::Accepted);
 }
 
@@ -163,6 +185,11 @@ void TSettingsFrm::reject() {
 bool TSettingsFrm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == CityLName_F && event->type() == QEvent::ToolTip)
         return true;
+    if (watched == ExactZones_F && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        ExactZonesCB->toggle();
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -1,10 +1,11 @@
-// The settings window: the airport whose time zone the PC's clock follows, and the order of day
-// and month in dates.
+// The settings window: the airport whose time zone the PC's clock follows, the order of day and
+// month in dates, and whether the clocks come from the PC's time-zone database.
 #pragma once
 
 #include <QDialog>
 #include <string>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -34,6 +35,9 @@ class TSettingsFrm : public QDialog {
     QLabel* CityLName_F2 = nullptr;
     QPushButton* CancelBtn = nullptr;
     QPushButton* ExitBtn = nullptr;
+    // Exact time zones, under the date order; last in the tab order, after OK.
+    QCheckBox* ExactZonesCB = nullptr;
+    QLabel* ExactZones_F = nullptr;
 
   public slots:
     void reject() override; // Escape and the close box: Cancel

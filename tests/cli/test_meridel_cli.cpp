@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -44,6 +46,7 @@ RunResult Spawn(const std::vector<std::string> &argv, const std::vector<std::str
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
+        alarm(30); // kept across exec: a run that hangs ends with SIGALRM, not the whole test
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
@@ -114,11 +117,19 @@ std::string ReadFile(const fs::path &path) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-// Every file below a folder with its bytes, to see that nothing was written or created.
+// Every file below a folder with its bytes (a link with its target), to see that nothing was
+// written or created.
 std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path &root) {
     std::vector<std::pair<std::string, std::string>> files;
-    for (const auto &e : fs::recursive_directory_iterator(root))
-        files.emplace_back(e.path().string(), e.is_regular_file() ? ReadFile(e.path()) : "<dir>");
+    for (const auto &e : fs::recursive_directory_iterator(root)) {
+        const fs::file_type type = e.symlink_status().type();
+        std::string what = type == fs::file_type::directory ? "<dir>" : "<other>";
+        if (type == fs::file_type::regular)
+            what = ReadFile(e.path());
+        else if (type == fs::file_type::symlink)
+            what = "-> " + fs::read_symlink(e.path()).string();
+        files.emplace_back(e.path().string(), what);
+    }
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -292,7 +303,32 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--at", "2012-07-08 20:10", "--shift", "-168", "--local", "SEA", "--time-format",
                    "hh:nn:ss", "KTM"},
                   "LOCAL  SEA  07-01-2012  20:00:01  DST  Seattle\n"
-                  "       KTM  07-02-2012  08:45:01       Kathmandu\n"}),
+                  "       KTM  07-02-2012  08:45:01       Kathmandu\n"},
+        // Exact zones: the PC is in Los Angeles although its local airport says New York. UTC
+        // comes from the PC's zone, and Mexico City keeps no daylight saving since 2022.
+        ClockCase{"ExactFromTheCommandLine",
+                  "",
+                  {"--exact", "--at", "2026-07-01 20:00", "--local", "JFK", "LHR", "MEX"},
+                  "LOCAL  JFK  07-01-2026  8:00 PM  DST  New York\n"
+                  "       LHR  07-02-2026  4:00 AM  DST  London\n"
+                  "       MEX  07-01-2026  9:00 PM       Mexico City\n",
+                  "America/Los_Angeles"},
+        ClockCase{"ExactFromTheSettingsFile",
+                  kSettingsCities + "ExactZones=1\r\n",
+                  {"--at", "2026-07-01 20:00", "LHR", "MEX"},
+                  "LOCAL  JFK  07-01-2026  8:00 PM  DST  New York\n"
+                  "       LHR  07-02-2026  4:00 AM  DST  London\n"
+                  "       MEX  07-01-2026  9:00 PM       Mexico City\n",
+                  "America/Los_Angeles"},
+        // --rules overrides the file: the PC's 20:00 read as New York's, Aguascalientes (Mexico
+        // City's zone) by its old rule.
+        ClockCase{"RulesOverrideTheFile",
+                  kSettingsCities + "ExactZones=1\r\n",
+                  {"--rules", "--at", "2026-07-01 20:00", "LHR", "AGU"},
+                  "LOCAL  JFK  07-01-2026  8:00 PM  DST  New York\n"
+                  "       LHR  07-02-2026  1:00 AM  DST  London\n"
+                  "       AGU  07-01-2026  7:00 PM  DST  Aguascalientes\n",
+                  "America/Los_Angeles"}),
     [](const ::testing::TestParamInfo<ClockCase> &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -330,12 +366,12 @@ INSTANTIATE_TEST_SUITE_P(
             {"--json", "--at", "2012-07-01 20:00", "--local", "sea", "LHR", "KTM"},
             {R"({"code": "sea", "city": "Seattle", "date": "07-01-2012", "time": "8:00 PM", "dst": true, )"
              R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
-             R"("utc": "2012-07-02T03:00:00Z"})",
+             R"("utc": "2012-07-02T03:00:00Z", "zone": ""})",
              R"({"code": "LHR", "city": "London", "date": "07-02-2012", "time": "4:00 AM", "dst": true, )"
              R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-25-2012. Ends on 10-28-2012. ", )"
-             R"("utc": "2012-07-02T03:00:00Z"})",
+             R"("utc": "2012-07-02T03:00:00Z", "zone": ""})",
              R"({"code": "KTM", "city": "Kathmandu", "date": "07-02-2012", "time": "8:45 AM", "dst": false, )"
-             R"("saving_minutes": 0, "hint": "", "utc": "2012-07-02T03:00:00Z"})"}},
+             R"("saving_minutes": 0, "hint": "", "utc": "2012-07-02T03:00:00Z", "zone": ""})"}},
         // The hint is there whether or not saving is in effect; OZ-LH saves 30 minutes.
         JsonCase{
             "NewYorkWinter",
@@ -343,26 +379,26 @@ INSTANTIATE_TEST_SUITE_P(
             {"--json", "--at", "2012-01-15 23:30", "--local", "JFK", "YYT", "ADL", "LDH"},
             {R"({"code": "JFK", "city": "New York", "date": "01-15-2012", "time": "11:30 PM", "dst": false, )"
              R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
-             R"("utc": "2012-01-16T04:30:00Z"})",
+             R"("utc": "2012-01-16T04:30:00Z", "zone": ""})",
              R"({"code": "YYT", "city": "Saint Johns", "date": "01-16-2012", "time": "1:00 AM", "dst": false, )"
              R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
-             R"("utc": "2012-01-16T04:30:00Z"})",
+             R"("utc": "2012-01-16T04:30:00Z", "zone": ""})",
              R"({"code": "ADL", "city": "Adelaide", "date": "01-16-2012", "time": "3:00 PM", "dst": true, )"
              R"("saving_minutes": 60, "hint": "Daylight Savings begins on 10-7-2012. Ends on 4-1-2012. ", )"
-             R"("utc": "2012-01-16T04:30:00Z"})",
+             R"("utc": "2012-01-16T04:30:00Z", "zone": ""})",
              R"({"code": "LDH", "city": "Lord Howe Island", "date": "01-16-2012", "time": "3:30 PM", )"
              R"("dst": true, "saving_minutes": 30, )"
              R"("hint": "Daylight Savings begins on 10-7-2012. Ends on 4-1-2012. ", )"
-             R"("utc": "2012-01-16T04:30:00Z"})"}},
+             R"("utc": "2012-01-16T04:30:00Z", "zone": ""})"}},
         JsonCase{
             "UtcKeepsMilliseconds",
             "",
             {"--json", "--at", "2012-07-01 20:00:59.250", "--local", "SEA", "GMT"},
             {R"({"code": "SEA", "city": "Seattle", "date": "07-01-2012", "time": "8:00 PM", "dst": true, )"
              R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
-             R"("utc": "2012-07-02T03:00:59.250Z"})",
+             R"("utc": "2012-07-02T03:00:59.250Z", "zone": ""})",
              R"({"code": "GMT", "city": "Greenwich Mean Time", "date": "07-02-2012", "time": "3:00 AM", )"
-             R"("dst": false, "saving_minutes": 0, "hint": "", "utc": "2012-07-02T03:00:59.250Z"})"}}),
+             R"("dst": false, "saving_minutes": 0, "hint": "", "utc": "2012-07-02T03:00:59.250Z", "zone": ""})"}}),
     [](const ::testing::TestParamInfo<JsonCase> &info) { return std::string(info.param.name); });
 
 // City names come from the user's settings file as raw bytes: quotes, backslashes, control
@@ -380,7 +416,7 @@ TEST_F(CliTest, CityNamesAreEscapedInJsonAndMadeSafeOnTheTerminal) {
     EXPECT_EQ(elements[1],
               R"({"code": "ZQA", "city": "Z\u00fc\"r\\ich\tx\u0001y\ufffd", "date": "07-02-2012", )"
               R"("time": "4:00 AM", "dst": false, "saving_minutes": 0, "hint": "", )"
-              R"("utc": "2012-07-02T03:00:00Z"})");
+              R"("utc": "2012-07-02T03:00:00Z", "zone": ""})");
 
     const RunResult text = Run(args);
     ASSERT_EQ(text.exitCode, 0) << text.err;
@@ -579,6 +615,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ListWithCodes", "", {"--list", "LHR"}, 2, "--list takes no airport codes"},
         ErrorCase{"FindWithJson", "", {"--find", "sea", "--json"}, 2, "--find takes no airport codes"},
         ErrorCase{"ListAndFind", "", {"--list", "--find", "sea"}, 2, "--list and --find cannot be combined"},
+        ErrorCase{"ExactAndRules", "", {"--exact", "--rules"}, 2, "--exact and --rules cannot be combined"},
+        ErrorCase{"AuditWithCodes", "", {"--audit", "LHR"}, 2, "--audit takes no airport codes"},
+        ErrorCase{"AuditWithExact", "", {"--audit", "--exact"}, 2, "--audit takes no airport codes"},
+        ErrorCase{"AuditYearZero", "", {"--audit=0"}, 2, "--audit: expected a year from 1 to 9998, got \"0\""},
         // The core's fatal checks: the desktop program's own message, exactly, and exit 1.
         ErrorCase{"BadUserAirportCode",
                   "[airports]\n=AB, City, X, 1, N\n",
@@ -619,6 +659,51 @@ INSTANTIATE_TEST_SUITE_P(
                   true}),
     [](const ::testing::TestParamInfo<ErrorCase> &info) { return std::string(info.param.name); });
 
+// Every JSON object ends with the zone the clock followed: the PC's own for the local clock.
+TEST_F(CliTest, JsonNamesTheZoneEachClockFollowed) {
+    WriteIni("[airports]\n=ZZZ,Test,US,-8,US\n");
+    const RunResult r =
+        Run({"--exact", "--json", "--at", "2026-01-15 12:00", "--local", "LHR", "DUB", "ZZZ"}, "Europe/Dublin");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(JsonElements(r.out),
+              (std::vector<std::string>{
+                  R"({"code": "LHR", "city": "London", "date": "01-15-2026", "time": "12:00 PM", "dst": false, )"
+                  R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-29-2026. Ends on 10-25-2026. ", )"
+                  R"("utc": "2026-01-15T12:00:00Z", "zone": "Europe/Dublin"})",
+                  R"({"code": "DUB", "city": "Dublin", "date": "01-15-2026", "time": "12:00 PM", "dst": false, )"
+                  R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-29-2026. Ends on 10-25-2026. ", )"
+                  R"("utc": "2026-01-15T12:00:00Z", "zone": "Europe/Dublin"})",
+                  // A user airport has no zone: its rule decides.
+                  R"({"code": "ZZZ", "city": "Test", "date": "01-15-2026", "time": "4:00 AM", "dst": false, )"
+                  R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-8-2026. Ends on 11-1-2026. ", )"
+                  R"("utc": "2026-01-15T12:00:00Z", "zone": ""})"}));
+}
+
+// The audit compares at run time; Tel Aviv keeps its row of the table and no rule expresses
+// Israel's Friday begin. Every correction offered is an entry the settings file accepts.
+TEST_F(CliTest, AuditListsTheRowsOffThisYear) {
+    const RunResult r = Run({"--audit", "2026"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "TLV  212 days  Asia/Jerusalem  (no rule of the table expresses this zone)"),
+              lines.end())
+        << r.out;
+    std::string airports = "[airports]\n";
+    for (const auto &line : lines)
+        if (const auto at = line.find("  ="); at != std::string::npos)
+            airports += line.substr(at + 2) + "\n";
+    EXPECT_NE(r.err.find(std::to_string(lines.size()) + " of 5522 built-in airports show other clocks"),
+              std::string::npos)
+        << r.err;
+    // The whole set of corrections as the user's airports: the table loads without a complaint.
+    WriteIni(airports);
+    const RunResult list = Run({"--list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.err, "");
+}
+
 // ---------------------------------------------------------------------------------------------
 // The settings file is the desktop program's: read, never written.
 
@@ -639,6 +724,47 @@ TEST_F(CliTest, SettingsFileIsNeverWritten) {
     EXPECT_EQ(Lines(r.out).at(0).substr(0, 10), "LOCAL  jfk");
     EXPECT_EQ(Lines(r.out).at(2).substr(0, 10), "       ADL");
 }
+
+// A settings file that is there but cannot be read is an error, not a first run: the clocks of
+// the defaults would be wrong without a word.
+struct UnreadableCase {
+    const char *name;
+    std::vector<std::string> args;
+    std::string reason;
+};
+void PrintTo(const UnreadableCase &c, std::ostream *os) {
+    PrintCase(c, os);
+}
+class UnreadableSettings : public CliTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableSettings, ExitOneNamingThePathAndTheReason) {
+    const UnreadableCase &c = GetParam();
+    fs::create_directories(IniPath().parent_path());
+    if (std::string(c.name).rfind("Folder", 0) == 0)
+        fs::create_directories(IniPath() / "inside");
+    else if (std::string(c.name) == "Fifo")
+        ASSERT_EQ(mkfifo(IniPath().c_str(), 0600), 0);
+    else if (std::string(c.name) == "LinkLoop") {
+        fs::create_symlink("loop.ini", IniPath());
+        fs::create_symlink("meridel.ini", IniPath().parent_path() / "loop.ini");
+    }
+    const auto before = Snapshot(ConfigDir());
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 200);
+    EXPECT_EQ(r.err,
+              "meridel-cli: cannot read the settings file " + IniPath().string() + ": " + c.reason + "\n");
+    EXPECT_EQ(Snapshot(ConfigDir()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, UnreadableSettings,
+    ::testing::Values(UnreadableCase{"Folder", {"--at", kAt}, std::strerror(EISDIR)},
+                      UnreadableCase{"FolderWithList", {"--list"}, std::strerror(EISDIR)},
+                      UnreadableCase{"FolderWithFind", {"--find", "sea"}, std::strerror(EISDIR)},
+                      UnreadableCase{"Fifo", {"--at", kAt}, "Not a regular file (a FIFO)"},
+                      UnreadableCase{"LinkLoop", {"--at", kAt}, std::strerror(ELOOP)}),
+    [](const ::testing::TestParamInfo<UnreadableCase> &info) { return std::string(info.param.name); });
 
 TEST_F(CliTest, NoSettingsFileIsCreated) {
     const RunResult r = Run({}, "EST5EDT");

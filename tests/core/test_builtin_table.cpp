@@ -244,6 +244,45 @@ TEST_F(BuiltInTable, SearchListLines) {
                                               "SWS-Swansea, United Kingdom", "SYB-Seal Bay, United States"}));
 }
 
+// The fixed counts force some rows onto an offset or rule of an earlier year; the busiest
+// places must not be among them. Mexico dropped daylight saving in 2022, Moscow left +4 in
+// 2014, Cuba keeps the US and Canadian dates rather than its own rule's October end, and
+// Morocco keeps +1 outside Ramadan.
+TEST_F(BuiltInTable, MajorAirportsKeepTodaysOffsetAndRule) {
+    const std::vector<Row> rows{
+        {"MEX", "Mexico City(Benito Juarez)", "Mexico", -6, "N"},
+        {"GDL", "Guadalajara", "Mexico", -6, "N"},
+        {"MTY", "Monterrey(General Mariano Escobedo)", "Mexico", -6, "N"},
+        {"SJD", "San Jose Del Cabo", "Mexico", -7, "N"},
+        {"PVR", "Puerto Vallarta", "Mexico", -6, "N"},
+        {"BJX", "Del Bajio", "Mexico", -6, "N"},
+        {"MID", "Merida", "Mexico", -6, "N"},
+        {"CUL", "Culiacan", "Mexico", -7, "N"},
+        {"CUN", "Cancun", "Mexico", -5, "N"},
+        {"MOW", "Moscow", "Russia", 3, "Russia"},
+        {"HAV", "Havana", "Cuba", -5, "Canada"},
+        {"CMN", "Casablanca", "Morocco", 1, "N"},
+        {"PRN", "Pristina", "Kosovo", 1, "EU"},
+    };
+    for (const Row& want : rows)
+        EXPECT_EQ(Lookup(want.code), want);
+}
+
+TEST_F(BuiltInTable, NamesAsSpeltToday) {
+    const std::vector<std::pair<std::string, std::string>> cities{
+        {"CFN", "Dungloe"},         {"PPP", "Proserpine, QLD"},        {"TNF", "Toussus-le-Noble"},
+        {"BYJ", "Beja"},            {"FWM", "Fort William Heliport"}, {"TER", "Lajes (Terceira Island)"},
+        {"SMA", "Santa Maria (Island)"},
+    };
+    for (const auto& [code, city] : cities)
+        EXPECT_EQ(Lookup(code).city, city);
+    EXPECT_EQ(Lookup("RGN").country, "Myanmar");
+    for (const AirportRec& r : Rows()) {
+        const std::string_view country = r.country.view();
+        EXPECT_TRUE(country != "Burma" && country != "Swaziland" && country != "Macedonia") << RowOf(r);
+    }
+}
+
 TEST_F(BuiltInTable, FirstRunCodesExist) {
     for (const char* code : {"PPG", "HNL", "ANC", "SEA", "DEN", "ORD", "JFK", "YHZ", "BUE", "KUS", "FLW", "LHR", "BER",
                              "IST", "BGW", "DME", "LHE", "CGP", "JKT", "BJS", "TYO", "BNE", "KNQ", "AKL", "EAU", "CXI"})

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -114,6 +115,126 @@ TEST_F(DLSTest, EveryRuleIn2012HasItsDatesInstantsAndSaving) {
         EXPECT_EQ(DLSRules::GetDLSOffsetForRule(r.rule, hint, b.value()), saving);
         EXPECT_EQ(DLSRules::GetDLSOffsetForRule(r.rule, hint, e.value() - ms), saving);
         EXPECT_EQ(DLSRules::GetDLSOffsetForRule(r.rule, hint, e.value()), 0.0);
+    }
+    EXPECT_TRUE(shown.empty());
+}
+
+// ---- every built-in rule over 2012-2040, against dates worked out here ----
+// The calendar below is the test's own (Sakamoto's weekday formula, the Gregorian leap rule)
+// and each rule is written the way people say it ("second Sunday of March"), so neither the
+// engine's date helpers nor its rule table vouch for themselves. Over these 29 years every
+// month begins on every weekday, leap years included, so a rule that counts its Sunday from
+// the wrong day is off in some year.
+
+enum Day { Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
+
+Day WeekdayOf(int y, int m, int d) {
+    static const int offset[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (m < 3)
+        --y;
+    return static_cast<Day>((y + y / 4 - y / 100 + y / 400 + offset[m - 1] + d) % 7);
+}
+
+int DaysInMonth(int y, int m) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : days[m - 1];
+}
+
+// A change as said in words: the nth (1..3) or the last weekday of a month, or a fixed date,
+// at a whole hour. A "last" change falls in the hour's last millisecond.
+struct Spoken {
+    int nth; // 0: last; -1: the fixed date `day`
+    Day weekday;
+    int day;
+    int month, hour;
+    Moment In(int year) const {
+        if (nth < 0)
+            return {year, month, day, hour};
+        if (nth == 0) {
+            const int last = DaysInMonth(year, month);
+            const int back = (WeekdayOf(year, month, last) - weekday + 7) % 7;
+            return {year, month, last - back, hour, 59, 59, 999};
+        }
+        const int first = 1 + (weekday - WeekdayOf(year, month, 1) + 7) % 7;
+        return {year, month, first + 7 * (nth - 1), hour};
+    }
+};
+Spoken Nth(int n, Day wd, int month, int hour) { return {n, wd, 0, month, hour}; }
+Spoken Last(Day wd, int month, int hour) { return {0, wd, 0, month, hour}; }
+Spoken Fixed(int day, int month, int hour) { return {-1, Sunday, day, month, hour}; }
+
+struct SpokenRule {
+    const char* rule;
+    Spoken begins, ends;
+    int savingMinutes;
+};
+
+const SpokenRule kSpokenRules[] = {
+    {"Azer", Last(Sunday, 3, 4), Last(Sunday, 10, 5), 60},
+    {"Brazil", Nth(3, Sunday, 10, 0), Nth(3, Sunday, 2, 0), 60},
+    {"Canada", Nth(2, Sunday, 3, 2), Nth(1, Sunday, 11, 2), 60},
+    {"Chile", Nth(2, Sunday, 10, 0), Nth(2, Sunday, 3, 0), 60},
+    {"Cuba", Nth(2, Sunday, 3, 0), Last(Sunday, 10, 0), 60},
+    {"Egypt", Last(Friday, 4, 0), Last(Thursday, 9, 0), 60},
+    {"EU", Last(Sunday, 3, 1), Last(Sunday, 10, 1), 60},
+    {"EUAsia", Last(Sunday, 3, 1), Last(Sunday, 10, 1), 60},
+    {"Falk", Nth(1, Sunday, 9, 2), Nth(3, Sunday, 4, 2), 60},
+    {"Fiji", Last(Sunday, 11, 2), Last(Sunday, 4, 3), 60},
+    {"Jordan", Last(Thursday, 3, 23), Last(Friday, 10, 0), 60},
+    {"Lebanon", Last(Sunday, 3, 0), Last(Sunday, 10, 0), 60},
+    {"Mexico", Nth(1, Sunday, 4, 2), Last(Sunday, 11, 2), 60},
+    {"Namibia", Nth(1, Sunday, 9, 2), Nth(1, Sunday, 4, 2), 60},
+    {"NewZealand", Last(Sunday, 9, 2), Nth(1, Sunday, 4, 2), 60},
+    {"OZ-AN", Nth(1, Sunday, 10, 2), Nth(1, Sunday, 4, 2), 60},
+    {"OZ-AS", Nth(1, Sunday, 10, 2), Nth(1, Sunday, 4, 2), 60},
+    {"OZ-AT", Nth(1, Sunday, 10, 2), Nth(1, Sunday, 4, 2), 60},
+    {"OZ-AV", Nth(1, Sunday, 10, 2), Nth(1, Sunday, 4, 2), 60},
+    {"OZ-LH", Nth(1, Sunday, 10, 2), Nth(1, Sunday, 4, 2), 30},
+    {"Pakistan", Fixed(15, 4, 0), Fixed(1, 11, 0), 60},
+    {"Paraguay", Nth(2, Sunday, 10, 0), Nth(2, Sunday, 4, 0), 60},
+    {"Russia", Last(Sunday, 3, 2), Last(Sunday, 10, 2), 0},
+    {"RussiaAsia", Last(Sunday, 3, 2), Last(Sunday, 10, 2), 60},
+    {"Tunisia", Last(Sunday, 3, 2), Last(Sunday, 10, 2), 0},
+    {"Uruguay", Nth(1, Sunday, 10, 2), Nth(2, Sunday, 3, 2), 60},
+    {"US", Nth(2, Sunday, 3, 2), Nth(1, Sunday, 11, 2), 60},
+};
+
+TEST(DLSCalendar, WeekdaysAndMonthLengthsOfTheTestsOwnCalendar) {
+    // Dates anyone can look up, so the reference above is not checked against the engine.
+    EXPECT_EQ(WeekdayOf(2012, 3, 11), Sunday);
+    EXPECT_EQ(WeekdayOf(2000, 1, 1), Saturday);
+    EXPECT_EQ(WeekdayOf(2024, 2, 29), Thursday);
+    EXPECT_EQ(WeekdayOf(2040, 12, 31), Monday);
+    EXPECT_EQ(DaysInMonth(2000, 2), 29);
+    EXPECT_EQ(DaysInMonth(2100, 2), 28);
+    EXPECT_EQ(DaysInMonth(2028, 2), 29);
+    EXPECT_EQ(DaysInMonth(2027, 2), 28);
+    // The spoken rules of the 2012 table above agree with it.
+    EXPECT_EQ(Nth(2, Sunday, 3, 2).In(2012).day, 11);
+    EXPECT_EQ(Last(Sunday, 10, 1).In(2012).day, 28);
+    EXPECT_EQ(Nth(3, Sunday, 10, 0).In(2012).day, 21);
+}
+
+TEST_F(DLSTest, EveryRuleFrom2012To2040ChangesOnItsDates) {
+    ASSERT_EQ(std::size(kSpokenRules), static_cast<std::size_t>(DLSRules::DLSRuleTable.count));
+    const double ms = 1.0 / Clock::kMsPerDay;
+    for (const SpokenRule& r : kSpokenRules) {
+        const double saving = Minutes(r.savingMinutes);
+        for (int year = 2012; year <= 2040; ++year) {
+            const Moment b = r.begins.In(year), e = r.ends.In(year);
+            const std::string where = std::string(r.rule) + " " + std::to_string(year);
+            const auto date = [year](const Moment& m) {
+                return std::to_string(m.month) + "-" + std::to_string(m.day) + "-" + std::to_string(year);
+            };
+            const std::string expectedHint = Hint(date(b).c_str(), date(e).c_str());
+            std::string hint;
+            EXPECT_EQ(DLSRules::GetDLSOffsetForRule(r.rule, hint, b.value() - ms), 0.0) << where;
+            EXPECT_EQ(hint, expectedHint) << where;
+            EXPECT_EQ(DLSRules::GetDLSOffsetForRule(r.rule, hint, b.value()), saving) << where;
+            EXPECT_EQ(DLSRules::GetDLSOffsetForRule(r.rule, hint, e.value() - ms), saving) << where;
+            EXPECT_EQ(DLSRules::GetDLSOffsetForRule(r.rule, hint, e.value()), 0.0) << where;
+        }
     }
     EXPECT_TRUE(shown.empty());
 }

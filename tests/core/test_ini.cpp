@@ -13,15 +13,29 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <sys/wait.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MERIDEL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MERIDEL_TEST_ASAN 1
+#endif
+#endif
+#ifndef MERIDEL_TEST_ASAN
+#define MERIDEL_TEST_ASAN 0
+#endif
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
@@ -118,8 +132,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "[S]\r\na=1\r\n"},
         RewriteCase{"OneEmptyLineBetweenSectionsNoneAfterLast", "[A]\na=1\n\n\n[B]\n\n\n[C]\nc=3\n\n\n",
                     "[A]\r\na=1\r\n\r\n[B]\r\n\r\n[C]\r\nc=3\r\n"},
-        RewriteCase{"BeforeFirstSectionOnlyCommentsSurvive", "junk=1\n;top\nmore junk\n[S]\na=1\n",
-                    ";top\r\n\r\n[S]\r\na=1\r\n"},
+        // Lines before the first section are no entries, but they are the user's: kept.
+        RewriteCase{"LinesBeforeTheFirstSectionKept", "junk=1\n;top\n\n  # note  \n[S]\na=1\n",
+                    "junk=1\r\n;top\r\n\r\n# note\r\n\r\n[S]\r\na=1\r\n"},
+        RewriteCase{"BlankLinesBeforeTheFirstHeaderBecomeOne", "# note\n\n\n\n[S]\n",
+                    "# note\r\n\r\n[S]\r\n"},
+        RewriteCase{"OnlyBlankLinesBeforeTheFirstHeaderGo", "\n\n[S]\na=1\n", "[S]\r\na=1\r\n"},
+        RewriteCase{"NoSectionAtAll", "note\n\nmore\n\n\n", "note\r\n\r\nmore\r\n"},
+        // A UTF-8 byte-order mark, as editors elsewhere write it, is no part of the first line.
+        RewriteCase{"ByteOrderMarkBeforeTheFirstHeaderGoes", "\xEF\xBB\xBF[S]\na=1\n", "[S]\r\na=1\r\n"},
+        RewriteCase{"ByteOrderMarkBeforeACommentGoes", "\xEF\xBB\xBF; note\n[S]\n", "; note\r\n\r\n[S]\r\n"},
+        RewriteCase{"ByteOrderMarkElsewhereKept", "[S]\na=\xEF\xBB\xBFx\n", "[S]\r\na=\xEF\xBB\xBFx\r\n"},
         RewriteCase{"SameSectionInOtherCaseContinuesTheFirst", "[Settings]\na=1\n[X]\nx=1\n[SETTINGS]\nb=2\n",
                     "[Settings]\r\na=1\r\nb=2\r\n\r\n[X]\r\nx=1\r\n"},
         RewriteCase{"FirstEqualsSplits", "[S]\na = b = c\n==\n=\n", "[S]\r\na=b = c\r\n==\r\n=\r\n"},
@@ -151,6 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
     Reader, IniReadValue,
     ::testing::Values(ReadCase{"SectionAndKeyInAnyCase", "[Settings]\nMainTop=5\n", "sEtTiNgS", "MAINTOP",
                                "5"},
+                      ReadCase{"ByteOrderMarkBeforeTheHeader", "\xEF\xBB\xBF[Settings]\r\nMainTop=5\r\n",
+                               "Settings", "MainTop", "5"},
                       ReadCase{"DoubleQuotesGo", "[S]\na=\"x y\"\n", "S", "a", "x y"},
                       ReadCase{"SingleQuotesGo", "[S]\na='x'\n", "S", "a", "x"},
                       ReadCase{"OnlyTheOuterPairGoes", "[S]\na=\"x\"y\"\n", "S", "a", "x\"y"},
@@ -219,8 +244,27 @@ INSTANTIATE_TEST_SUITE_P(Writer, IniWriteValue,
                                            WriteCase{"CommentLookingLikeKeyUntouched", "[S]\n;a=1\n", "S",
                                                      ";a", "2", "[S]\r\n;a=1\r\n;a=2\r\n"},
                                            WriteCase{"LineBreakInValueCannotSplitTheLine", "", "S", "a",
-                                                     "x\r\n[T]\ny", "[S]\r\na=x  [T] y\r\n"}),
+                                                     "x\r\n[T]\ny", "[S]\r\na=x  [T] y\r\n"},
+                                           WriteCase{"QuotedValueGetsAnotherPair", "[S]\na=x\n", "S", "a",
+                                                     "'yyyy'", "[S]\r\na=\"'yyyy'\"\r\n"},
+                                           WriteCase{"BlanksAtTheEndsKeptInQuotes", "", "S", "a", " h:nn ",
+                                                     "[S]\r\na=\" h:nn \"\r\n"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A value written reads back the same, whatever quotes and blanks it has at its ends.
+TEST(IniWriteThenRead, ValueComesBackAsWritten) {
+    const std::string values[] = {"plain",  "'yyyy'",      "\"yyyy\"",   "''",       "\"\"",     "'",
+                                  "\"",     "'a' and 'b'", "\"x'",       "'x\"",     " lead",  "trail ",
+                                  "  ",     "\t",          "x\0"s,       "\"'x'\"",   "a=b",    ";no comment",
+                                  "[no header]", "",        "\xEF\xBB\xBFx", "\xA0x\xA0"};
+    for (const std::string &value : values) {
+        IniFile ini = IniFile::Parse("[S]\na=old\n");
+        ini.WriteString("S", "a", value);
+        const IniFile reread = IniFile::Parse(ini.Serialize());
+        EXPECT_EQ(reread.ReadString("S", "a"), value) << Show(value);
+        EXPECT_EQ(reread.Serialize(), ini.Serialize()) << Show(value);
+    }
+}
 
 // Whatever comes in, the reader must not crash, and writing what it read then reading that
 // back must give the same sections and entries (the same bytes, too).
@@ -516,6 +560,66 @@ TEST_F(SettingsFile, FirstRunFileIsTheFifteenKeysInOrder) {
     EXPECT_EQ(Show(ReadFile()), Show(kExampleSettings + kExampleAirports));
 }
 
+std::string AsciiLower(std::string s) {
+    for (char &c : s)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return s;
+}
+
+// ExactZones: read when the file has it, written only once set, so every other file stays as it was.
+struct ExactZonesCase {
+    const char *name;
+    std::string settingsLines;             // after [Settings]
+    std::optional<bool> read;              // what LoadSettings finds
+    std::optional<bool> set;               // what the user then chooses, if anything
+    std::string writtenLine;               // the line SaveSettings leaves, "" for none
+};
+
+class ExactZonesKey : public SettingsFile, public ::testing::WithParamInterface<ExactZonesCase> {};
+
+TEST_P(ExactZonesKey, ReadWhenPresentWrittenOnceSet) {
+    const ExactZonesCase &c = GetParam();
+    WriteFile("[Settings]\nLocalCity=JFK\n" + c.settingsLines);
+    INIUnit::LoadSettings();
+    EXPECT_EQ(INIUnit::Settings.ExactZones, c.read);
+    EXPECT_EQ(INIUnit::ExactZonesOn(), c.read.value_or(false));
+    if (c.set)
+        INIUnit::Settings.ExactZones = c.set;
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    const std::string file = ReadFile();
+    const auto at = AsciiLower(file).find("exactzones"); // the key keeps the case the file gave it
+    if (c.writtenLine.empty()) {
+        EXPECT_EQ(at, std::string::npos) << Show(file);
+    } else {
+        ASSERT_NE(at, std::string::npos) << Show(file);
+        EXPECT_EQ(file.substr(at, file.find('\r', at) - at), c.writtenLine);
+    }
+    // Read back by the next run.
+    INIUnit::ResetForTests();
+    INIUnit::LoadSettings();
+    EXPECT_EQ(INIUnit::Settings.ExactZones, c.set ? c.set : c.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ExactZonesKey,
+    ::testing::Values(ExactZonesCase{"AbsentStaysAbsent", "", std::nullopt, std::nullopt, ""},
+                      ExactZonesCase{"On", "ExactZones=1\n", true, std::nullopt, "ExactZones=1"},
+                      ExactZonesCase{"OffIsKept", "exactzones = 0\n", false, std::nullopt, "exactzones=0"},
+                      ExactZonesCase{"SetOnAppendsTheKey", "", std::nullopt, true, "ExactZones=1"},
+                      ExactZonesCase{"SetOffReplacesOn", "ExactZones=1\n", true, false, "ExactZones=0"},
+                      // Not a value the program writes: not set, and left in the file untouched.
+                      ExactZonesCase{"OtherValueIsLeftAsWritten", "ExactZones=yes\n", std::nullopt, std::nullopt,
+                                     "ExactZones=yes"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, ExactZonesSetOnAFirstRunComesAfterTheFifteenKeys) {
+    offset_ = -8;
+    INIUnit::LoadSettings();
+    INIUnit::Settings.ExactZones = true;
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    EXPECT_EQ(Show(ReadFile()), Show(kExampleSettings + "ExactZones=1\r\n"));
+}
+
 TEST_F(SettingsFile, SaveKeepsWhatItDoesNotOwn) {
     WriteFile(";top comment\n"
               "stray line\n"
@@ -542,6 +646,7 @@ TEST_F(SettingsFile, SaveKeepsWhatItDoesNotOwn) {
     ASSERT_TRUE(INIUnit::SaveSettings());
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(Show(ReadFile()), Show(";top comment\r\n"
+                                     "stray line\r\n"
                                      "\r\n"
                                      "[dlsrules]\r\n"
                                      "rule=1\r\n"
@@ -642,6 +747,18 @@ TEST_F(SettingsFile, SaveThroughALinkKeepsTheLink) {
     EXPECT_EQ(Show(written.substr(0, head.size())), Show(head));
 }
 
+TEST_F(SettingsFile, SaveThroughALinkToNothingYetCreatesItsTarget) {
+    fs::create_directories(folder_);
+    fs::create_directories(root_ + "/dotfiles");
+    fs::create_symlink("../../dotfiles/meridel.ini", Path());
+    INIUnit::LoadSettings(); // nothing there yet: a first run
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    EXPECT_TRUE(fs::is_symlink(Path()));
+    std::ifstream in(root_ + "/dotfiles/meridel.ini", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(Show(written.substr(0, 25)), Show("[Settings]\r\nMainTop=100\r\n"));
+}
+
 // Failures are told, SaveSettings says false, and the old file is left as it was.
 // Every case here fails for root too (tests run as root in CI).
 TEST_F(SettingsFile, FolderUnderARegularFileIsReported) {
@@ -655,10 +772,10 @@ TEST_F(SettingsFile, FolderUnderARegularFileIsReported) {
 }
 
 TEST_F(SettingsFile, SettingsPathTakenByAFolderIsReported) {
-    fs::create_directories(Path() + "/inside");
-    INIUnit::LoadSettings(); // unreadable: as if missing
+    INIUnit::LoadSettings(); // no file yet: a first run
     EXPECT_EQ(messages_, std::vector<std::string>{kFirstRunMessage});
     messages_.clear();
+    fs::create_directories(Path() + "/inside");
     EXPECT_FALSE(INIUnit::SaveSettings());
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_NE(messages_[0].find(Path()), std::string::npos) << messages_[0];
@@ -689,6 +806,367 @@ TEST_F(SettingsFile, WriteFailingHalfWayKeepsTheOldFile) {
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_NE(messages_[0].find(Path()), std::string::npos) << messages_[0];
     EXPECT_NE(messages_[0].find(std::strerror(EFBIG)), std::string::npos) << messages_[0];
+}
+
+TEST_F(SettingsFile, ByteOrderMarkKeepsTheFirstSection) {
+    WriteFile("\xEF\xBB\xBF[airports]\r\n=ZZZ,Test,US,-8,US\r\n\r\n[Settings]\r\nLocalCity=JFK\r\n");
+    INIUnit::LoadSettings();
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(INIUnit::Settings.LocalCity, "JFK");
+    EXPECT_EQ(INIUnit::Settings.UserAirportLines, Lines{"ZZZ,Test,US,-8,US"});
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    const std::string head =
+        "[airports]\r\n=ZZZ,Test,US,-8,US\r\n\r\n[Settings]\r\nLocalCity=JFK\r\nMainTop=100\r\n";
+    EXPECT_EQ(Show(ReadFile().substr(0, head.size())), Show(head));
+}
+
+TEST_F(SettingsFile, QuotedValuesReadBackTheSameAfterEverySave) {
+    WriteFile("[Settings]\r\nDateFormat=\"'yyyy'\"\r\nTimeFormat=' h:nn am/pm '\r\n");
+    std::string firstSave;
+    for (int run = 1; run <= 3; ++run) {
+        INIUnit::ResetForTests();
+        INIUnit::LoadSettings();
+        EXPECT_EQ(INIUnit::Settings.DateFormat, "'yyyy'") << "run " << run;
+        EXPECT_EQ(INIUnit::Settings.TimeFormat, " h:nn am/pm ") << "run " << run;
+        ASSERT_TRUE(INIUnit::SaveSettings());
+        if (run == 1)
+            firstSave = ReadFile();
+        else
+            EXPECT_EQ(Show(ReadFile()), Show(firstSave)) << "run " << run;
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(SettingsFile, FileOfSixteenMebibytesIsStillRead) {
+    WriteFile("[Settings]\nMainTop=5\n");
+    fs::resize_file(Path(), 16u << 20); // the rest reads as blanks
+    INIUnit::LoadSettings();
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(INIUnit::Settings.MainTop, 5);
+}
+
+// ---------------------------------------------------------------- what is no settings file
+
+// Everything below a folder as one line each: kind, mode, size or contents, link target, device.
+std::vector<std::string> Snapshot(const std::string &root) {
+    std::vector<std::string> lines;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0)
+            continue;
+        std::string line = it->path().string() + " mode " + std::to_string(st.st_mode) + " rdev " +
+                           std::to_string(st.st_rdev);
+        if (S_ISLNK(st.st_mode))
+            line += " -> " + fs::read_symlink(it->path()).string();
+        else if (S_ISREG(st.st_mode) && st.st_size <= (1 << 16)) {
+            std::ifstream in(it->path(), std::ios::binary);
+            std::string bytes =
+                Show(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+            std::erase(bytes, '\n'); // one line per file
+            line += " " + bytes;
+        } else if (S_ISREG(st.st_mode))
+            line += " size " + std::to_string(st.st_size) + " mtime " + std::to_string(st.st_mtim.tv_nsec);
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string> &items) {
+    std::string out;
+    for (const std::string &item : items)
+        out += item + '\n';
+    return out;
+}
+std::vector<std::string> Split(const std::string &joined) {
+    std::vector<std::string> items;
+    for (std::size_t at = 0; at < joined.size();) {
+        const std::size_t end = joined.find('\n', at);
+        items.push_back(joined.substr(at, end - at));
+        at = end + 1;
+    }
+    return items;
+}
+
+// What a load and a save did.
+struct BoundedRun {
+    bool finished = false; // false: the child hung, ran out of memory or crashed
+    bool loaded = false;   // what LoadSettings said
+    std::vector<std::string> loadMessages, saveMessages;
+    std::string localCity;
+    bool saved = false;
+    std::vector<std::string> beforeSave; // the folder as the save found it
+};
+
+class HostileSettingsFile : public SettingsFile {
+  protected:
+    // LoadSettings, then `between`, then SaveSettings, in a child process with a time limit and
+    // a memory cap: a file that makes the reader wait for ever (a FIFO) or read for ever (a zero
+    // device) fails the test instead of hanging it or eating the machine's memory.
+    BoundedRun LoadThenSave(const std::function<void()> &between = {}, bool asNobody = false) {
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(fds[0]);
+            ::alarm(10);
+#if !MERIDEL_TEST_ASAN // AddressSanitizer reserves far more address space than that
+            const rlimit cap{1u << 30, 1u << 30};
+            ::setrlimit(RLIMIT_AS, &cap);
+#endif
+            if (asNobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(3);
+            std::string out = INIUnit::LoadSettings() ? "1" : "0";
+            out += '\0' + Joined(messages_) + '\0' + INIUnit::Settings.LocalCity + '\0';
+            messages_.clear();
+            if (between)
+                between();
+            out += Joined(Snapshot(root_)) + '\0';
+            out += INIUnit::SaveSettings() ? "1" : "0";
+            out += '\0' + Joined(messages_);
+            for (std::size_t done = 0; done < out.size();) {
+                const ssize_t n = ::write(fds[1], out.data() + done, out.size() - done);
+                if (n <= 0)
+                    ::_exit(4);
+                done += static_cast<std::size_t>(n);
+            }
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        std::string got;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) != 0;)
+            if (n > 0)
+                got.append(buf, static_cast<std::size_t>(n));
+            else if (errno != EINTR)
+                break;
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        BoundedRun run;
+        std::vector<std::string> fields;
+        for (std::size_t at = 0;;) {
+            const std::size_t end = got.find('\0', at);
+            fields.push_back(got.substr(at, end == std::string::npos ? std::string::npos : end - at));
+            if (end == std::string::npos)
+                break;
+            at = end + 1;
+        }
+        run.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0 && fields.size() == 6;
+        if (!run.finished)
+            return run;
+        run.loaded = fields[0] == "1";
+        run.loadMessages = Split(fields[1]);
+        run.localCity = fields[2];
+        run.beforeSave = Split(fields[3]);
+        run.saved = fields[4] == "1";
+        run.saveMessages = Split(fields[5]);
+        return run;
+    }
+
+    // A device node of our own (null 1,3 or zero 1,5), never the system's; "" when this cannot
+    // be done here (not root, or a file system that will not open device nodes).
+    std::string DeviceNode(unsigned minor) {
+        const std::string node = root_ + "/devices/" + std::to_string(minor);
+        fs::create_directories(root_ + "/devices");
+        if (::geteuid() != 0 || ::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, minor)) != 0)
+            return {};
+        const int fd = ::open(node.c_str(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0)
+            return {};
+        ::close(fd);
+        return node;
+    }
+};
+
+enum class Hostile { Folder, LinkLoop, NoPermission, Fifo, NullDevice, ZeroDevice, TooLarge };
+struct HostileCase {
+    const char *name;
+    Hostile kind;
+    std::string reason;
+};
+void PrintTo(const HostileCase &c, std::ostream *os) { *os << c.name; }
+
+class UnreadableSettings : public HostileSettingsFile, public ::testing::WithParamInterface<HostileCase> {};
+
+// The window says so, with the path and the reason, uses the defaults (the zone's guess for the
+// local airport) and leaves the file exactly as it is.
+TEST_P(UnreadableSettings, IsReportedAndLeftAlone) {
+    offset_ = 9;
+    bool asNobody = false;
+    switch (GetParam().kind) {
+    case Hostile::Folder:
+        fs::create_directories(Path() + "/inside");
+        break;
+    case Hostile::LinkLoop:
+        fs::create_directories(folder_);
+        fs::create_symlink("loop.ini", Path());
+        fs::create_symlink("meridel.ini", folder_ + "loop.ini");
+        break;
+    case Hostile::NoPermission:
+        WriteFile("[Settings]\nMainTop=5\n");
+        ::chmod(Path().c_str(), 0);
+        ::chmod(root_.c_str(), 0755); // root reads anything: the child runs as nobody
+        asNobody = true;
+        break;
+    case Hostile::Fifo:
+        fs::create_directories(folder_);
+        ASSERT_EQ(::mkfifo(Path().c_str(), 0600), 0);
+        break;
+    case Hostile::NullDevice:
+    case Hostile::ZeroDevice: {
+        const std::string node = DeviceNode(GetParam().kind == Hostile::NullDevice ? 3 : 5);
+        if (node.empty())
+            GTEST_SKIP() << "device nodes need root and a file system that opens them";
+        fs::create_directories(folder_);
+        fs::create_symlink(node, Path());
+        break;
+    }
+    case Hostile::TooLarge:
+        WriteFile("[Settings]\nMainTop=5\n");
+        fs::resize_file(Path(), (16u << 20) + 1);
+        break;
+    }
+    const std::vector<std::string> before = Snapshot(root_);
+    const BoundedRun run = LoadThenSave({}, asNobody);
+    ASSERT_TRUE(run.finished) << "the program hung, ran out of memory or crashed";
+    EXPECT_FALSE(run.loaded);
+    ASSERT_EQ(run.loadMessages.size(), 1u);
+    EXPECT_EQ(Show(run.loadMessages[0]), Show("Unable to read the settings file " + Path() + '\r' +
+                                              GetParam().reason +
+                                              "\rThe defaults are used, and the file is left as it is."));
+    EXPECT_EQ(run.localCity, "TYO");
+    EXPECT_FALSE(run.saved);
+    EXPECT_TRUE(run.saveMessages.empty()) << run.saveMessages[0];
+    EXPECT_EQ(Snapshot(root_), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableSettings,
+    ::testing::Values(HostileCase{"Folder", Hostile::Folder, std::strerror(EISDIR)},
+                      HostileCase{"LinkLoop", Hostile::LinkLoop, std::strerror(ELOOP)},
+                      HostileCase{"NoPermission", Hostile::NoPermission, std::strerror(EACCES)},
+                      HostileCase{"Fifo", Hostile::Fifo, "Not a regular file (a FIFO)"},
+                      HostileCase{"LinkToNullDevice", Hostile::NullDevice, "Not a regular file (a device)"},
+                      HostileCase{"LinkToZeroDevice", Hostile::ZeroDevice, "Not a regular file (a device)"},
+                      HostileCase{"TooLarge", Hostile::TooLarge, "File too large (over 16 MiB)"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class SaveOverHostile : public HostileSettingsFile, public ::testing::WithParamInterface<HostileCase> {};
+
+// The file was read, then something that is no regular file took its place: the save is refused
+// and nothing is renamed over it.
+TEST_P(SaveOverHostile, IsRefusedAndNothingReplaced) {
+    WriteFile("[Settings]\nMainTop=5\n");
+    std::string node;
+    if (GetParam().kind == Hostile::NullDevice && (node = DeviceNode(3)).empty())
+        GTEST_SKIP() << "device nodes need root and a file system that opens them";
+    const BoundedRun run = LoadThenSave([&] {
+        fs::remove(Path());
+        if (node.empty())
+            ::mkfifo(Path().c_str(), 0600);
+        else
+            fs::create_symlink(node, Path());
+    });
+    ASSERT_TRUE(run.finished) << "the program hung, ran out of memory or crashed";
+    EXPECT_TRUE(run.loaded);
+    EXPECT_TRUE(run.loadMessages.empty());
+    EXPECT_FALSE(run.saved);
+    ASSERT_EQ(run.saveMessages.size(), 1u);
+    EXPECT_EQ(Show(run.saveMessages[0]), Show("Unable to save the settings to " + Path() + '\r' +
+                                              GetParam().reason + "\rThe settings file was left as it was."));
+    EXPECT_EQ(Snapshot(root_), run.beforeSave);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveOverHostile,
+                         ::testing::Values(HostileCase{"Fifo", Hostile::Fifo, "Not a regular file (a FIFO)"},
+                                           HostileCase{"LinkToNullDevice", Hostile::NullDevice,
+                                                       "Not a regular file (a device)"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Each call that makes the new file durable can fail (a full disk, an I/O error, NFS on close):
+// the old file stays whole, no temporary is left, and the user is told.
+enum class FileCall { Write, Sync, Close, Rename };
+struct FailingCallCase {
+    const char *name;
+    FileCall call;
+    int err;
+};
+class FailingFileCall : public SettingsFile, public ::testing::WithParamInterface<FailingCallCase> {};
+
+TEST_P(FailingFileCall, KeepsTheOldFileAndSaysSo) {
+    const std::string old = "[Settings]\nMainTop=5\n[airports]\n=ZZZ,Test,US,-8,US\n";
+    WriteFile(old);
+    INIUnit::LoadSettings();
+    INIUnit::Settings.MainTop = 7;
+    const int err = GetParam().err;
+    int calls = 0;
+    Platform::Seams seams = Platform::Current();
+    switch (GetParam().call) {
+    case FileCall::Write:
+        seams.writeFile = [&](int, const char *, std::size_t) -> long {
+            ++calls;
+            errno = err;
+            return -1;
+        };
+        break;
+    case FileCall::Sync:
+        seams.syncFile = [&](int) {
+            ++calls;
+            errno = err;
+            return -1;
+        };
+        break;
+    case FileCall::Close:
+        seams.closeFile = [&](int fd) {
+            ++calls;
+            ::close(fd);
+            errno = err;
+            return -1;
+        };
+        break;
+    case FileCall::Rename:
+        seams.renameFile = [&](const std::string &, const std::string &) {
+            ++calls;
+            errno = err;
+            return -1;
+        };
+        break;
+    }
+    Platform::Install(seams);
+    EXPECT_FALSE(INIUnit::SaveSettings());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Show(ReadFile()), Show(old));
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"meridel.ini"});
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(Show(messages_[0]), Show("Unable to save the settings to " + Path() + '\r' +
+                                       std::strerror(err) + "\rThe settings file was left as it was."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, FailingFileCall,
+                         ::testing::Values(FailingCallCase{"WriteDiskFull", FileCall::Write, ENOSPC},
+                                           FailingCallCase{"SyncIoError", FileCall::Sync, EIO},
+                                           FailingCallCase{"CloseIoError", FileCall::Close, EIO},
+                                           FailingCallCase{"RenameRefused", FileCall::Rename, EXDEV}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Checked once more just before the rename: a FIFO that took the file's place while the new one
+// was written is not replaced.
+TEST_F(SettingsFile, WhatTookThePlaceDuringTheSaveIsNotReplaced) {
+    WriteFile("[Settings]\nMainTop=5\n");
+    INIUnit::LoadSettings();
+    Platform::Seams seams = Platform::Current();
+    seams.syncFile = [this](int fd) {
+        fs::remove(Path());
+        ::mkfifo(Path().c_str(), 0600);
+        return ::fsync(fd);
+    };
+    Platform::Install(seams);
+    EXPECT_FALSE(INIUnit::SaveSettings());
+    EXPECT_TRUE(fs::is_fifo(Path()));
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"meridel.ini"});
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("Not a regular file (a FIFO)"), std::string::npos) << messages_[0];
 }
 
 // ---------------------------------------------------------------- the PC's standard offset
@@ -732,6 +1210,9 @@ INSTANTIATE_TEST_SUITE_P(Zones, LocalGMTOffsetZone,
                                            ZoneCase{"Kathmandu", "Asia/Kathmandu", 5.75},
                                            ZoneCase{"Sydney", "Australia/Sydney", 10},
                                            ZoneCase{"London", "Europe/London", 0},
+                                           // Irish winter time is a negative saving: the law's
+                                           // standard time is the summer's +1.
+                                           ZoneCase{"Dublin", "Europe/Dublin", 0},
                                            ZoneCase{"StJohns", "America/St_Johns", -3.5},
                                            // Summer time all year round: in effect today, whatever today is.
                                            ZoneCase{"AlwaysSummerEast", "XST-5:30XDT,0/0,J365/25", 5.5},
@@ -747,6 +1228,15 @@ TEST(LocalGMTOffset, SummerTimeInEffectNowIsLeftOut) {
     ASSERT_EQ(tm.tm_isdst, 1) << "the zone should be in summer time now";
     ASSERT_EQ(tm.tm_gmtoff, 6 * 3600 + 30 * 60);
     EXPECT_DOUBLE_EQ(INIUnit::LocalGMTOffset(), 5.5);
+}
+
+TEST_F(SettingsFile, FirstRunInDublinGuessesLondon) {
+    Platform::Seams seams = Platform::Current();
+    seams.standardOffsetHours = nullptr; // the system's time zone
+    Platform::Install(seams);
+    TzGuard tz("Europe/Dublin");
+    INIUnit::LoadSettings();
+    EXPECT_EQ(INIUnit::Settings.LocalCity, "LHR");
 }
 
 } // namespace

@@ -94,7 +94,8 @@ TEST(Seams, EmptyMembersTakeTheDefaults) {
     Platform::Install(Platform::Seams{});
     const Platform::Seams &s = Platform::Current();
     EXPECT_TRUE(s.playAsterisk && s.showFatal && s.showInfo && s.localNow && s.standardOffsetHours &&
-                s.settingsFolder && s.compareNoCase && s.endRequested);
+                s.settingsFolder && s.compareNoCase && s.endRequested && s.writeFile && s.syncFile &&
+                s.closeFile && s.renameFile);
     Platform::PlayAsterisk();
     EXPECT_EQ(Platform::CompareNoCase("Zurich", "ZURICH"), 0) << "the default comparison ignores case";
     EXPECT_LT(Platform::CompareNoCase("abc", "ABD"), 0);

@@ -17,6 +17,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -683,6 +684,56 @@ private slots:
         QVERIFY(!Platform::EndRequested());
     }
 
+    // Alt let go before the letter: the letter's release, now without Alt, lands in whichever
+    // code field has the focus once the command has run. It was never typed there.
+    void altKeyReleasedAltFirst_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shifting"); // the command is Alt+T leaving the time shifter
+        QTest::newRow("alt+T leaving the shifter") << int(Qt::Key_T) << true;
+        QTest::newRow("alt+T") << int(Qt::Key_T) << false;
+        QTest::newRow("alt+S") << int(Qt::Key_S) << false;
+        QTest::newRow("alt+H") << int(Qt::Key_H) << false;
+        QTest::newRow("alt+F, cancelled") << int(Qt::Key_F) << false;
+    }
+
+    void altKeyReleasedAltFirst() {
+        QFETCH(int, key);
+        QFETCH(bool, shifting);
+        const auto k = static_cast<Qt::Key>(key);
+        if (shifting) {
+            QTest::keyClick(frm()->City1ApcB, Qt::Key_T, Qt::AltModifier);
+            QVERIFY(ShiftMode);
+        }
+        QWidget* from = frm()->focusWidget();
+        const auto command = [&] {
+            QTest::keyPress(from, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyPress(from, k, Qt::AltModifier);
+        };
+        if (key == Qt::Key_T) {
+            command();
+            QCOMPARE(ShiftMode, !shifting);
+        } else {
+            QVERIFY(runModal(command, [](QDialog* d) { d->reject(); }));
+        }
+        QWidget* to = frm()->focusWidget();
+        QTest::keyRelease(to, Qt::Key_Alt, Qt::NoModifier);
+        QTest::keyRelease(to, k, Qt::NoModifier);
+
+        QCOMPARE(frm()->City1ApcB->text(), QStringLiteral("LHR"));
+        QCOMPARE(codeAt(City1Index), QStringLiteral("LHR"));
+        QCOMPARE(frm()->City2ApcB->text(), QStringLiteral("SEA"));
+        QCOMPARE(codeAt(City2Index), QStringLiteral("SEA"));
+        QVERIFY(City1Typed.empty());
+        QCOMPARE(sounds_, 0);
+        // The field still takes a key pressed and released in it.
+        if (ShiftMode)
+            QTest::keyClick(frm()->focusWidget(), Qt::Key_Escape);
+        QVERIFY(!ShiftMode);
+        frm()->City1ApcB->setFocus();
+        QTest::keyClick(frm()->City1ApcB, Qt::Key_Z);
+        QCOMPARE(City1Typed, std::string("Z"));
+    }
+
     void buttonsAnswerSpaceAndEnter() {
         // Space and Enter press the focused button: Calc turns the shifter on and off.
         frm()->CalcBtn->setFocus(Qt::TabFocusReason);
@@ -988,6 +1039,26 @@ private slots:
         QVERIFY(ini.contains("MainLeft=210\r\nMainTop=220\r\n") || ini.contains("MainTop=220\r\nMainLeft=210\r\n"));
         QVERIFY(ini.contains("City1=LHR"));
         QVERIFY(ini.contains("=AB, City, X, 1, N")); // the bad line stays for the user to correct
+    }
+
+    void messageBoxesUseTheProgramsSansFont() {
+        // On a minimal desktop the default font may well be a monospaced one.
+        const auto restore = qScopeGuard([appFont = QApplication::font()] { QApplication::setFont(appFont); });
+        QApplication::setFont(QFont(QStringLiteral("Liberation Mono")));
+        InstallQtPlatform(*qApp); // the real boxes
+        const std::function<void()> boxes[] = {
+            [] { Platform::ShowInfo("Unable to save the settings to /x/meridel.ini\rNo space left on device"); },
+            [] { Platform::ShowFatal("In INI file, bad airport code: AB, City, X, 1, N"); },
+        };
+        for (const auto& box : boxes) {
+            QString family;
+            QVERIFY(runModal(box, [&](QDialog* d) {
+                if (const auto* text = d->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                    family = QFontInfo(text->font()).family();
+                d->accept();
+            }));
+            QCOMPARE(family, QStringLiteral("Liberation Sans"));
+        }
     }
 
     void recurringUnknownRuleShowsOneBox() {

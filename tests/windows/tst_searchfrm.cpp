@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace ProgramFixture;
@@ -159,6 +160,33 @@ class TestSearchFrm : public QObject {
             QVERIFY2(line.contains(QLatin1String("se"), Qt::CaseInsensitive), qPrintable(line));
         QTest::keyClick(SearchFrm->SearchF, Qt::Key_A);
         QCOMPARE(ListLines(), kSeaLines);
+    }
+
+    // A line too long for the list is cut at its edge; resting the pointer on it shows it whole.
+    void longLineShowsWholeInItsTooltip_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("cut"); // too wide for the list
+        QTest::newRow("LKE") << "lake union" << kSeaLines[3] << true;
+        QTest::newRow("MPB") << "sea plane" << kSeaLines[4] << true;
+        QTest::newRow("short line") << "zurich" << "ZRH-Zurich, Switzerland" << false;
+    }
+    void longLineShowsWholeInItsTooltip() {
+        QFETCH(QString, filter);
+        QFETCH(QString, line);
+        QFETCH(bool, cut);
+        showWithFilter(filter);
+        QListWidget* list = SearchFrm->CityListBox;
+        QCOMPARE(ListLines(), QStringList{line});
+        QCOMPARE(list->fontMetrics().horizontalAdvance(line) > list->viewport()->width(), cut);
+
+        QToolTip::hideText();
+        const QPoint at = EntryCentre(0);
+        QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), line);
+        QToolTip::hideText();
     }
 
     void enterOrDownMovesIntoTheList_data() {

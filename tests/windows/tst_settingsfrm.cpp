@@ -9,6 +9,7 @@
 #include "windows/WindowParts.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -67,7 +68,7 @@ class TestSettingsFrm : public QObject {
             QVERIFY2(w, name);
             QVERIFY2(!w->accessibleName().isEmpty(), name);
         }
-        // Tab order: code field, the two radio buttons, Cancel, OK.
+        // Tab order: code field, the two radio buttons, Cancel, OK; then the exact-zones box.
         QList<QWidget*> order;
         QWidget* w = SettingsFrm->CityLApcB;
         do {
@@ -76,8 +77,92 @@ class TestSettingsFrm : public QObject {
             w = w->nextInFocusChain();
         } while (w != SettingsFrm->CityLApcB && order.size() < 10);
         const QList<QWidget*> expected{SettingsFrm->CityLApcB, SettingsFrm->MDYBtn, SettingsFrm->DMYBtn,
-                                       SettingsFrm->CancelBtn, SettingsFrm->ExitBtn};
+                                       SettingsFrm->CancelBtn, SettingsFrm->ExitBtn, SettingsFrm->ExactZonesCB};
         QCOMPARE(order, expected);
+    }
+
+    void exactZonesBoxAsDesigned() {
+        QCOMPARE(SettingsFrm->ExactZones_F->text(), QStringLiteral("Exact time zones (from this PC)"));
+        QCOMPARE(SettingsFrm->ExactZonesCB->accessibleName(), QStringLiteral("Exact time zones (from this PC)"));
+        QVERIFY(SettingsFrm->ExactZonesCB->text().isEmpty());
+        // Under the date order, above the buttons.
+        QVERIFY(SettingsFrm->ExactZonesCB->geometry().top() >= SettingsFrm->DMYBtn->geometry().bottom());
+        QVERIFY(SettingsFrm->ExactZones_F->geometry().bottom() < SettingsFrm->CancelBtn->geometry().top());
+        // Tab from OK reaches it; Alt+C and Alt+O still belong to Cancel and OK.
+        SettingsFrm->show();
+        SettingsFrm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(SettingsFrm));
+        SettingsFrm->ExitBtn->setFocus();
+        QTest::keyClick(SettingsFrm->ExitBtn, Qt::Key_Tab);
+        QCOMPARE(SettingsFrm->focusWidget(), static_cast<QWidget*>(SettingsFrm->ExactZonesCB));
+        QTest::keyClick(SettingsFrm->ExactZonesCB, Qt::Key_Space);
+        QVERIFY(SettingsFrm->ExactZonesCB->isChecked());
+        QTest::keyClick(SettingsFrm->ExactZonesCB, Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(!SettingsFrm->isVisible());
+        QCOMPARE(SettingsFrm->result(), int(QDialog::Rejected));
+        QCOMPARE(INIUnit::Settings.ExactZones, std::optional<bool>());
+    }
+
+    // The box commits with OK only; the main window follows at the next tick. The PC is in Los
+    // Angeles but its local airport says New York: by rules London is three hours behind.
+    void exactZonesOkCommitsCancelDoesNot() {
+        const QByteArray oldTz = qgetenv("TZ");
+        qputenv("TZ", "America/Los_Angeles");
+        restartWith("LocalCity=JFK\r\nDateFormat=mm-dd-yyyy");
+        MeridelFrmUnit::RefreshClocks(Now());
+        QCOMPARE(main()->City1Time_F->text(), QStringLiteral("1:00 AM"));
+
+        SettingsFrm->show();
+        QVERIFY(!SettingsFrm->ExactZonesCB->isChecked());
+        SettingsFrm->ExactZonesCB->click();
+        SettingsFrm->CancelBtn->click();
+        QCOMPARE(INIUnit::Settings.ExactZones, std::optional<bool>());
+        MeridelFrmUnit::RefreshClocks(Now());
+        QCOMPARE(main()->City1Time_F->text(), QStringLiteral("1:00 AM"));
+
+        SettingsFrm->show();
+        QVERIFY(!SettingsFrm->ExactZonesCB->isChecked());
+        QTest::mouseClick(SettingsFrm->ExactZones_F, Qt::LeftButton); // the caption ticks it too
+        QVERIFY(SettingsFrm->ExactZonesCB->isChecked());
+        SettingsFrm->ExitBtn->click();
+        QCOMPARE(INIUnit::Settings.ExactZones, std::optional<bool>(true));
+        MeridelFrmUnit::RefreshClocks(Now());
+        QCOMPARE(main()->LocalTime_F->text(), QStringLiteral("8:00 PM"));
+        QVERIFY(main()->LocalTime_F->font().bold());
+        QCOMPARE(main()->LocalTime_F->toolTip(),
+                 QStringLiteral("Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. "));
+        QCOMPARE(main()->City1Date_F->text(), QStringLiteral("07-02-2012"));
+        QCOMPARE(main()->City1Time_F->text(), QStringLiteral("4:00 AM"));
+
+        // Kept by the next run, and shown again when the window opens.
+        StopProgram();
+        QVERIFY(sandbox_.readIni().contains("ExactZones=1\r\n"));
+        StartProgram();
+        SettingsFrm->show();
+        QVERIFY(SettingsFrm->ExactZonesCB->isChecked());
+        SettingsFrm->ExactZonesCB->click();
+        SettingsFrm->ExitBtn->click();
+        QCOMPARE(INIUnit::Settings.ExactZones, std::optional<bool>(false));
+        MeridelFrmUnit::RefreshClocks(Now());
+        QCOMPARE(main()->City1Time_F->text(), QStringLiteral("1:00 AM"));
+        StopProgram();
+        QVERIFY(sandbox_.readIni().contains("ExactZones=0\r\n"));
+        StartProgram();
+
+        if (oldTz.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", oldTz);
+    }
+
+    // OK with the box as it was does not add the key: the file keeps the keys it had.
+    void okWithoutTouchingTheBoxWritesNoKey() {
+        SettingsFrm->show();
+        SettingsFrm->ExitBtn->click();
+        QCOMPARE(INIUnit::Settings.ExactZones, std::optional<bool>());
+        StopProgram();
+        QVERIFY(!sandbox_.readIni().contains("ExactZones"));
+        StartProgram();
     }
 
     void openingShowsTheSettings_data() {

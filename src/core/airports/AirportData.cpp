@@ -22,6 +22,8 @@ namespace {
 // The working table. Slots beyond g_count always hold empty records, so a lookup at any
 // position from 1 to 6000 reads a well-defined record.
 std::array<AirportRec, kTableCapacity> g_table{};
+// For each position, the built-in row (1-based) it came from; 0 for a user entry.
+std::array<std::int16_t, kTableCapacity> g_builtInRow{};
 int g_count = 0;
 bool g_ready = false;
 
@@ -321,9 +323,11 @@ void BuildAirportTable() {
     const UserEntry* firstRefused = nullptr;
     while (i < n || j < m) {
         if (j >= m) {
+            g_builtInRow[t] = static_cast<std::int16_t>(i + 1);
             g_table[t++] = builtIn[i++];
         } else if (i >= n) {
             if (t < room) {
+                g_builtInRow[t] = 0;
                 g_table[t++] = entries[j].rec;
             } else if (!firstRefused) {
                 firstRefused = &entries[j];
@@ -333,16 +337,19 @@ void BuildAirportTable() {
             const std::string_view userCode = entries[j].rec.airportCode.view();
             const std::string_view builtInCode = builtIn[i].airportCode.view();
             if (userCode == builtInCode) {
+                g_builtInRow[t] = 0;
                 g_table[t++] = entries[j++].rec;
                 ++i;
             } else if (userCode < builtInCode) {
                 if (t + (n - i) < room) {
+                    g_builtInRow[t] = 0;
                     g_table[t++] = entries[j].rec;
                 } else if (!firstRefused) {
                     firstRefused = &entries[j];
                 }
                 ++j;
             } else {
+                g_builtInRow[t] = static_cast<std::int16_t>(i + 1);
                 g_table[t++] = builtIn[i++];
             }
         }
@@ -353,8 +360,10 @@ void BuildAirportTable() {
         MeridelFrmUnit::CheckOrAbort(false, message);
     }
 
-    for (std::size_t k = t; k < static_cast<std::size_t>(g_count); ++k)
+    for (std::size_t k = t; k < static_cast<std::size_t>(g_count); ++k) {
         g_table[k] = AirportRec{};
+        g_builtInRow[k] = 0;
+    }
     g_count = static_cast<int>(t);
     g_ready = true;
 }
@@ -444,6 +453,13 @@ std::string AirportDLSRule(int pos) {
     return At(pos).DLSRule.str();
 }
 
+int BuiltInRow(int pos) {
+    CheckReady();
+    if (pos < 1 || pos > g_count)
+        return 0;
+    return g_builtInRow[static_cast<std::size_t>(pos - 1)];
+}
+
 int NextAirport(int pos) {
     CheckReady();
     return (pos >= 1 && pos < g_count) ? pos + 1 : 1;
@@ -457,8 +473,10 @@ int PreviousAirport(int pos) {
 }
 
 void ResetForTests() {
-    for (int k = 0; k < g_count; ++k)
+    for (int k = 0; k < g_count; ++k) {
         g_table[static_cast<std::size_t>(k)] = AirportRec{};
+        g_builtInRow[static_cast<std::size_t>(k)] = 0;
+    }
     g_count = 0;
     g_ready = false;
 }

@@ -85,6 +85,9 @@ bool ListLineContains(int pos, std::string_view upperText);
 std::string AirportHint(int pos);
 double AirportGMTOffset(int pos);
 std::string AirportDLSRule(int pos);
+// The built-in row (1-based, in BuiltInAirports) that the position holds; 0 for a user entry,
+// which replaces or adds to the built-in rows and so carries nothing else of theirs.
+int BuiltInRow(int pos);
 int NextAirport(int pos);
 int PreviousAirport(int pos);
 

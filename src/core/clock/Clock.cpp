@@ -2,6 +2,8 @@
 
 #include "airports/AirportData.h"
 #include "dls/DLSRules.h"
+#include "platform.h"
+#include "zones/ExactZones.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +21,6 @@ constexpr long long kFirstDay = (sys_days{year{1} / January / 1} - kEpoch).count
 constexpr long long kLastDay = (sys_days{year{9999} / December / 31} - kEpoch).count();
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 // Whether text at pos starts with code (upper case), letters compared without regard to case.
 bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view code) {
@@ -199,13 +200,12 @@ std::string FormatDateTime(std::string_view format, double dateTime, const Forma
             i += run;
             break;
         case 'A':
+            // am/pm and a/p give the format's own letters, each in the case it is written.
             if (StartsWithNoCase(format, i, "AM/PM")) {
-                const std::string text = afternoon ? "pm" : "am";
-                out += IsUpper(c) ? AirportData::AsciiUpper(text) : text;
+                out += format.substr(afternoon ? i + 3 : i, 2);
                 i += 5;
             } else if (StartsWithNoCase(format, i, "A/P")) {
-                const char letter = afternoon ? 'p' : 'a';
-                out += IsUpper(c) ? Upper(letter) : letter;
+                out += format[afternoon ? i + 2 : i];
                 i += 3;
             } else if (StartsWithNoCase(format, i, "AMPM")) {
                 out += afternoon ? settings.pmDesignator : settings.amDesignator;
@@ -249,25 +249,109 @@ bool SavingInEffect(double saving) {
     return p.hour != 0 || p.minute != 0;
 }
 
+namespace {
+
+// Why an exact-mode row follows its rule instead, appended to the rule's hint.
+std::string RuleNote(ExactZones::Status status, const std::string& zone, int year, bool pc,
+                     const std::string& rule) {
+    const std::string follows = pc ? ": this clock follows the local airport's rule (" + rule + "). "
+                                   : ": this clock follows the airport's rule (" + rule + "). ";
+    if (pc && zone.empty())
+        return "The time zone of this PC is not known" + follows;
+    switch (status) {
+    case ExactZones::Status::NoDatabase:
+        return "This PC has no time-zone database" + follows;
+    case ExactZones::Status::UnknownZone:
+        return (pc ? "This PC's time zone " + zone + " is not in its time-zone database"
+                   : "This PC's time-zone database has no zone " + zone) +
+               follows;
+    case ExactZones::Status::BeyondData:
+        return "This PC's time-zone database has no dates for " + zone + " in " + std::to_string(year) + follows;
+    case ExactZones::Status::Known:
+        break;
+    }
+    return {};
+}
+
+// A row from a zone's answer.
+void FromZone(ClockRow& row, const ExactZones::ZoneTime& z, const std::string& zone) {
+    row.saving = z.savingSeconds / 86400.0;
+    row.bold = SavingInEffect(row.saving);
+    row.hint.assign(z.hint);
+    row.zone = zone;
+}
+
+} // namespace
+
+ClockBase LocalClock(double moment, double localOffsetSpan, const ClockAirport& local, ClockMode mode,
+                     std::optional<double> nearUtc) {
+    ClockBase base;
+    base.moment = moment;
+    base.mode = mode;
+    ClockRow& row = base.local;
+    row.shown = moment; // the local row always shows the PC's own time
+    std::string note;
+    if (mode == ClockMode::Exact) {
+        const std::string pc = Platform::PcZone();
+        if (!pc.empty()) {
+            if (const std::optional<double> utc = ExactZones::LocalToUtc(pc, moment, nearUtc)) {
+                base.utc = *utc;
+                FromZone(row, ExactZones::At(pc, *utc), pc);
+                return base;
+            }
+        }
+        const ExactZones::ZoneTime z = pc.empty() ? ExactZones::ZoneTime{} : ExactZones::At(pc, moment);
+        note = RuleNote(z.status, pc, DecodeDateTime(moment).year, true, local.dlsRule);
+    }
+    row.saving = DLSRules::GetDLSOffsetForRule(local.dlsRule, row.hint, moment);
+    row.bold = SavingInEffect(row.saving);
+    base.utc = moment - localOffsetSpan - row.saving;
+    if (!note.empty()) {
+        row.hint += note;
+        row.hintAlways = true;
+    }
+    return base;
+}
+
+ClockRow CityClock(const ClockBase& base, const ClockAirport& city) {
+    ClockRow row;
+    std::string note;
+    if (base.mode == ClockMode::Exact && !city.zone.empty()) {
+        const ExactZones::ZoneTime z = ExactZones::At(city.zone, base.utc);
+        if (z.status == ExactZones::Status::Known) {
+            row.shown = base.utc + z.offsetSeconds / 86400.0;
+            FromZone(row, z, city.zone);
+            return row;
+        }
+        note = RuleNote(z.status, city.zone, z.year ? z.year : DecodeDateTime(base.utc).year, false,
+                        city.dlsRule);
+    }
+    // One and the same moment for every row: a city's saving follows the PC's calendar.
+    row.saving = DLSRules::GetDLSOffsetForRule(city.dlsRule, row.hint, base.moment);
+    row.bold = SavingInEffect(row.saving);
+    row.shown = OffsetToSpan(city.gmtOffsetHours) + base.utc + row.saving;
+    if (!note.empty()) {
+        row.hint += note;
+        row.hintAlways = true;
+    }
+    return row;
+}
+
+void FormatRow(ClockRow& row, std::string_view dateFormat, std::string_view timeFormat,
+               const FormatSettings& settings) {
+    row.date = FormatDateTime(dateFormat, row.shown, settings);
+    row.time = AirportData::AsciiUpper(FormatDateTime(timeFormat, row.shown, settings));
+}
+
 std::array<ClockRow, 3> ComputeClocks(double moment, double localOffsetSpan, const ClockAirport& local,
                                       const ClockAirport& city1, const ClockAirport& city2,
                                       std::string_view dateFormat, std::string_view timeFormat,
-                                      const FormatSettings& settings) {
-    std::array<ClockRow, 3> rows;
-    const ClockAirport* airports[3] = {&local, &city1, &city2};
-    double saving[3];
-    // One and the same moment for all three: each city's saving follows the PC's calendar.
-    for (int k = 0; k < 3; ++k) {
-        saving[k] = DLSRules::GetDLSOffsetForRule(airports[k]->dlsRule, rows[k].hint, moment);
-        rows[k].bold = SavingInEffect(saving[k]);
-    }
-    const double utc = moment - localOffsetSpan - saving[0];
-    const double shown[3] = {moment, OffsetToSpan(city1.gmtOffsetHours) + utc + saving[1],
-                             OffsetToSpan(city2.gmtOffsetHours) + utc + saving[2]};
-    for (int k = 0; k < 3; ++k) {
-        rows[k].date = FormatDateTime(dateFormat, shown[k], settings);
-        rows[k].time = AirportData::AsciiUpper(FormatDateTime(timeFormat, shown[k], settings));
-    }
+                                      const FormatSettings& settings, ClockMode mode,
+                                      std::optional<double> nearUtc) {
+    ClockBase base = LocalClock(moment, localOffsetSpan, local, mode, nearUtc);
+    std::array<ClockRow, 3> rows{std::move(base.local), CityClock(base, city1), CityClock(base, city2)};
+    for (ClockRow& row : rows)
+        FormatRow(row, dateFormat, timeFormat, settings);
     return rows;
 }
 

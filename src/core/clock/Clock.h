@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,7 @@ bool SavingInEffect(double saving);
 struct ClockAirport {
     double gmtOffsetHours = 0;
     std::string dlsRule = "N";
+    std::string zone = ""; // IANA zone for exact mode; "" (a user airport) follows the rule
 };
 
 // One row of the main window as the labels show it.
@@ -73,14 +75,46 @@ struct ClockRow {
     std::string time; // already upper-cased
     bool bold = false;
     std::string hint; // what the rule engine gave; the window shows it only while bold
+    // Exact mode only: the hint says why the row follows its rule, so it shows even when plain.
+    bool hintAlways = false;
+    std::string zone = ""; // the zone the row followed; "" when it followed a rule
+    double shown = 0;   // the date-time shown
+    double saving = 0;  // the daylight saving in effect, as a span
 };
+
+// How the clocks are worked out: by the airports' rules from the local airport (the default),
+// or in exact mode from the PC's time-zone database (TZ, /etc/localtime) and the airports' zones.
+enum class ClockMode { Rules, Exact };
+
+// The local row and the UTC that the city rows follow.
+struct ClockBase {
+    ClockRow local; // date and time not yet formatted
+    double utc = 0;
+    double moment = 0; // the PC's local date-time given
+    ClockMode mode = ClockMode::Rules;
+};
+
+// The local row for a moment (the PC's local date-time, shifted in shift mode). By rules, UTC is
+// the moment less the local airport's offset and saving. In exact mode it is the moment read in
+// the PC's own zone (nearUtc, the PC's clock, picks between the two readings of the hour repeated
+// when clocks go back); the row is bold and hinted from that zone. When the PC's zone is not in
+// the database the local row, and so UTC, follow the local airport's rule, and the hint says so.
+ClockBase LocalClock(double moment, double localOffsetSpan, const ClockAirport& local, ClockMode mode,
+                     std::optional<double> nearUtc = std::nullopt);
+// One city row: in exact mode from the airport's zone when it has one and the database knows it
+// for that year, else (and always by rules) from its offset and rule.
+ClockRow CityClock(const ClockBase& base, const ClockAirport& city);
+// The row's date and time texts.
+void FormatRow(ClockRow& row, std::string_view dateFormat, std::string_view timeFormat,
+               const FormatSettings& settings = {});
 
 // The three rows (local, first city, second city) for a moment: the PC's local date-time,
 // shifted in shift mode. localOffsetSpan is the span SetLocalAirport stored.
 std::array<ClockRow, 3> ComputeClocks(double moment, double localOffsetSpan, const ClockAirport& local,
                                       const ClockAirport& city1, const ClockAirport& city2,
                                       std::string_view dateFormat, std::string_view timeFormat,
-                                      const FormatSettings& settings = {});
+                                      const FormatSettings& settings = {}, ClockMode mode = ClockMode::Rules,
+                                      std::optional<double> nearUtc = std::nullopt);
 
 // The time shifter: the base taken from the PC's time (hour rounded by its minutes, then
 // minutes 0, seconds 1, milliseconds 0) and the label of a slider position ("+1D6H", "-7D0H").

@@ -23,6 +23,7 @@ namespace {
 constexpr const char *kSettingsSection = "Settings";
 constexpr const char *kAirportsSection = "airports";
 constexpr const char *kFileName = "meridel.ini";
+constexpr const char *kExactZonesKey = "ExactZones";
 
 const std::string kFirstRunMessage =
     std::string("First time using Meridel? You MUST first go to the ") + '\r' +
@@ -61,30 +62,66 @@ std::string SettingsFolderWithSlash() {
     return folder;
 }
 
-// The whole file as bytes; 0 when read, ENOENT when there is no file, else the error.
-int ReadWholeFile(const std::string &path, std::string &out) {
+// Far beyond any settings file a person keeps; a bigger one is a mistake, not settings.
+constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+const std::string kTooLarge = std::string(std::strerror(EFBIG)) + " (over 16 MiB)";
+
+// Why a file that is there is no settings file, in words; "" for a regular file.
+std::string NotRegular(const struct stat &st) {
+    if (S_ISREG(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return std::strerror(EISDIR);
+    if (S_ISFIFO(st.st_mode))
+        return "Not a regular file (a FIFO)";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return "Not a regular file (a device)";
+    if (S_ISSOCK(st.st_mode))
+        return "Not a regular file (a socket)";
+    return "Not a regular file";
+}
+
+enum class ReadResult { Read, Missing, Failed };
+
+// The whole file as bytes, or why not. Only a regular file of at most kMaxFileBytes is read: the
+// open does not wait for a FIFO's writer, and nothing is read from a device.
+ReadResult ReadWholeFile(const std::string &path, std::string &out, std::string &reason) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) // no file, or no folder for it yet
+            return ReadResult::Missing;
+        reason = std::strerror(errno);
+        return ReadResult::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        reason = std::strerror(errno);
+    else if (reason = NotRegular(st); reason.empty() && st.st_size > static_cast<off_t>(kMaxFileBytes))
+        reason = kTooLarge;
     char buf[65536];
-    for (;;) {
+    while (reason.empty()) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            out.clear();
-            return err;
-        }
-        if (n == 0)
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            reason = std::strerror(errno);
+        else if (n == 0)
             break;
-        out.append(buf, static_cast<std::size_t>(n));
+        else if (out.append(buf, static_cast<std::size_t>(n)).size() > kMaxFileBytes) // grew meanwhile
+            reason = kTooLarge;
     }
     ::close(fd);
-    return 0;
+    if (!reason.empty()) {
+        out.clear();
+        return ReadResult::Failed;
+    }
+    return ReadResult::Read;
 }
+
+// Set when LoadSettings found a file it could not read: the settings are then defaults, and
+// writing them would destroy what the user has, so SaveSettings leaves the file alone.
+std::optional<ReadFailure> g_readFailure;
 
 // mkdir -p: on a fresh account even ~/.config may be missing. Folders we create are private.
 int MakeFolders(const std::string &folder) {
@@ -110,7 +147,7 @@ int MakeFolders(const std::string &folder) {
 bool WriteAll(int fd, const std::string &bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const long n = Platform::WriteFile(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -141,10 +178,36 @@ void RemoveStaleTemporaries(const std::string &target) {
     }
 }
 
+// The path at the end of a chain of links whose last one points at nothing; the link itself
+// when the chain is too long (a loop).
+std::string LinkEnd(const std::string &link) {
+    std::string at = link;
+    for (int hop = 0; hop < 40; ++hop) {
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(at.c_str(), buf, sizeof buf);
+        if (n < 0 || static_cast<std::size_t>(n) >= sizeof buf)
+            return n < 0 && (errno == ENOENT || errno == EINVAL) ? at : link; // the end, or unreadable
+        const std::string to(buf, static_cast<std::size_t>(n));
+        const auto slash = at.rfind('/');
+        at = to.front() == '/' || slash == std::string::npos ? to : at.substr(0, slash + 1) + to;
+    }
+    return link;
+}
+
+// Whether a rename onto target would replace something that is no regular file (a folder, a
+// FIFO, a device: as root, a link to /dev/null must never turn /dev/null into a file); "" when
+// target is a regular file or there is nothing there.
+std::string RefuseTarget(const std::string &target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0)
+        return errno == ENOENT ? std::string() : std::strerror(errno);
+    return NotRegular(st);
+}
+
 // A crash or a full disk mid-write must not cost the user the old file (and with it their
 // airports): write a sibling, make it durable, then rename it over the old one.
-// 0 on success, else the error.
-int ReplaceFile(const std::string &path, const std::string &bytes) {
+// "" on success, else the reason.
+std::string ReplaceFile(const std::string &path, const std::string &bytes) {
     std::string target = path;
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -152,8 +215,12 @@ int ReplaceFile(const std::string &path, const std::string &bytes) {
         if (char *real = ::realpath(path.c_str(), nullptr)) {
             target = real;
             std::free(real);
+        } else if (errno == ENOENT) {
+            target = LinkEnd(path); // points at nothing yet: that is where the file goes
         }
     }
+    if (std::string refused = RefuseTarget(target); !refused.empty())
+        return refused;
     const bool hadFile = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     const std::string temp = target + ".new-" + std::to_string(::getpid());
 
@@ -163,20 +230,22 @@ int ReplaceFile(const std::string &path, const std::string &bytes) {
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     }
     if (fd < 0)
-        return errno;
+        return std::strerror(errno);
     if (hadFile)
         (void)::fchmod(fd, st.st_mode & 07777);
 
-    int err = 0;
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
-    if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
-        err = errno;
-    if (err != 0) {
+    std::string reason;
+    if (!WriteAll(fd, bytes) || Platform::SyncFile(fd) != 0)
+        reason = std::strerror(errno);
+    if (Platform::CloseFile(fd) != 0 && reason.empty())
+        reason = std::strerror(errno);
+    if (reason.empty()) // again: something may have taken the file's place while we wrote
+        reason = RefuseTarget(target);
+    if (reason.empty() && Platform::RenameFile(temp, target) != 0)
+        reason = std::strerror(errno);
+    if (!reason.empty()) {
         ::unlink(temp.c_str());
-        return err;
+        return reason;
     }
     const auto slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
@@ -185,11 +254,11 @@ int ReplaceFile(const std::string &path, const std::string &bytes) {
         ::close(dfd);
     }
     RemoveStaleTemporaries(target);
-    return 0;
+    return {};
 }
 
-void ReportSaveFailure(const std::string &path, int err) {
-    Platform::ShowInfo("Unable to save the settings to " + path + '\r' + std::strerror(err) + '\r' +
+void ReportSaveFailure(const std::string &path, const std::string &reason) {
+    Platform::ShowInfo("Unable to save the settings to " + path + '\r' + reason + '\r' +
                        "The settings file was left as it was.");
 }
 
@@ -197,6 +266,10 @@ void ReportSaveFailure(const std::string &path, int err) {
 
 std::string SettingsPath() {
     return SettingsFolderWithSlash() + kFileName;
+}
+
+bool ExactZonesOn() {
+    return Settings.ExactZones.value_or(false);
 }
 
 double LocalGMTOffset() {
@@ -220,14 +293,21 @@ std::string FirstRunLocalCode(double offsetHours) {
     return kCodes[static_cast<int>(rounded) + 11];
 }
 
-void LoadSettings() {
-    std::string bytes;
-    if (ReadWholeFile(SettingsPath(), bytes) != 0)
-        bytes.clear(); // missing (or unreadable) reads as empty; nothing is created
+bool LoadSettings() {
+    const std::string path = SettingsPath();
+    std::string bytes, reason;
+    g_readFailure.reset();
+    // A missing file reads as empty; nothing is created. One that is there but cannot be read
+    // is said so, not taken for a first run.
+    if (ReadWholeFile(path, bytes, reason) == ReadResult::Failed) {
+        g_readFailure = ReadFailure{path, reason};
+        Platform::ShowInfo("Unable to read the settings file " + path + '\r' + reason + '\r' +
+                           "The defaults are used, and the file is left as it is.");
+    }
     const IniFile ini = IniFile::Parse(bytes);
 
     const bool firstRun = !ini.SectionPresent(kSettingsSection);
-    if (firstRun)
+    if (firstRun && !g_readFailure)
         Platform::ShowInfo(kFirstRunMessage);
 
     INIUnitT s;
@@ -250,6 +330,11 @@ void LoadSettings() {
     }
     if (firstRun)
         s.LocalCity = FirstRunLocalCode(LocalGMTOffset());
+    if (const std::optional<std::string> exact = ini.ReadString(kSettingsSection, kExactZonesKey)) {
+        // Anything but 0 or 1 reads as not set, and is then left in the file as written.
+        if (const auto n = ParseInt32(*exact); n && (*n == 0 || *n == 1))
+            s.ExactZones = *n == 1;
+    }
 
     if (ini.SectionPresent(kAirportsSection)) {
         s.UserAirportsPresent = true;
@@ -264,27 +349,36 @@ void LoadSettings() {
         }
     }
     Settings = std::move(s);
+    return !g_readFailure;
+}
+
+const std::optional<ReadFailure> &SettingsReadFailure() {
+    return g_readFailure;
 }
 
 bool SaveSettings() {
+    if (g_readFailure)
+        return false; // told at the start: the file is left as it is
     const std::string folder = SettingsFolderWithSlash();
     if (!folder.empty() && MakeFolders(folder) != 0)
         Platform::ShowInfo(std::string("Unable to creatdir ") + '\r' + folder); // then try the write anyway
 
     const std::string path = folder + kFileName;
-    std::string bytes;
-    if (const int err = ReadWholeFile(path, bytes); err != 0 && err != ENOENT) {
+    std::string bytes, reason;
+    if (ReadWholeFile(path, bytes, reason) == ReadResult::Failed) {
         // Rewriting from nothing would drop the user's airports and every other section.
-        ReportSaveFailure(path, err);
+        ReportSaveFailure(path, reason);
         return false;
     }
     IniFile ini = IniFile::Parse(bytes);
     for (const KeyDef &k : kKeys)
         ini.WriteString(kSettingsSection, k.name,
                         k.kind == Kind::Integer ? std::to_string(Settings.*k.number) : Settings.*k.text);
+    if (Settings.ExactZones)
+        ini.WriteString(kSettingsSection, kExactZonesKey, *Settings.ExactZones ? "1" : "0");
 
-    if (const int err = ReplaceFile(path, ini.Serialize()); err != 0) {
-        ReportSaveFailure(path, err);
+    if (const std::string failed = ReplaceFile(path, ini.Serialize()); !failed.empty()) {
+        ReportSaveFailure(path, failed);
         return false;
     }
     return true;
@@ -292,6 +386,7 @@ bool SaveSettings() {
 
 void ResetForTests() {
     Settings = INIUnitT{};
+    g_readFailure.reset();
 }
 
 } // namespace INIUnit

@@ -27,15 +27,31 @@ struct INIUnitT {
     std::int32_t CalcLeft = 100;
     bool UserAirportsPresent = false;
     std::optional<std::vector<std::string>> UserAirportLines; // present only with UserAirportsPresent
+    // [Settings] ExactZones (0 or 1): clocks from the PC's time-zone database. Empty until the file
+    // has it or the user sets it, and only then written, so a first-run file keeps its fifteen keys.
+    std::optional<bool> ExactZones;
 };
 
 extern INIUnitT Settings;
 
-void LoadSettings();
-// Writes the file (through a temporary file renamed over it); false, after telling the user
-// through the information box, when it could not be written. The old file then stays intact.
+// Why the settings file could not be read.
+struct ReadFailure {
+    std::string path;
+    std::string reason; // e.g. "Permission denied", "Not a regular file (a FIFO)"
+};
+
+// False when a file is there but cannot be read (a folder, no permission, a link loop, no
+// regular file, over 16 MiB): the user is told so through the information box, with the path
+// and the reason, the settings are the defaults, and SaveSettings then leaves the file alone.
+bool LoadSettings();
+// What the last LoadSettings could not read, if anything.
+const std::optional<ReadFailure> &SettingsReadFailure();
+// Writes the file (through a temporary file renamed over it, never over anything but a regular
+// file); false, after telling the user through the information box, when it could not be
+// written. The old file then stays intact. False, untold, when LoadSettings could not read it.
 bool SaveSettings();
 double LocalGMTOffset();
+bool ExactZonesOn(); // ExactZones, off when not set
 std::string SettingsPath(); // folder + "meridel.ini"
 std::string FirstRunLocalCode(double offsetHours);
 

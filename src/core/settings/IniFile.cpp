@@ -17,13 +17,44 @@ std::string FoldedKey(std::string_view s) {
     return out;
 }
 
-// Written values must read back the same: no line breaks inside, no blanks at the ends.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 0x20; // bytes 0x80..0xFF are text
+}
+
+// No line breaks inside: a line break would split the entry.
 std::string OneLine(std::string_view s) {
     std::string out(s);
     for (char &c : out)
         if (c == '\r' || c == '\n')
             c = ' ';
-    return std::string(TrimBlanks(out));
+    return out;
+}
+
+// Keys and section names are read trimmed, so they are written trimmed.
+std::string OneTrimmedLine(std::string_view s) {
+    return std::string(TrimBlanks(OneLine(s)));
+}
+
+// A value is read trimmed and loses one pair of enclosing quotes: one that would lose something
+// that way is written inside a pair of double quotes, which the reader takes off again.
+std::string WritableValue(std::string_view value) {
+    std::string line = OneLine(value);
+    if (!line.empty() && (IsBlank(line.front()) || IsBlank(line.back()) || StripQuotes(line) != line))
+        return '"' + line + '"';
+    return line;
+}
+
+// The first line of a file, without the byte-order marks (UTF-8) that editors elsewhere put
+// before it and without blanks, so that a header there is a header.
+std::string_view FirstLine(std::string_view line) {
+    for (;;) {
+        line = TrimBlanks(line);
+        if (line.substr(0, kByteOrderMark.size()) != kByteOrderMark)
+            return line;
+        line.remove_prefix(kByteOrderMark.size());
+    }
 }
 
 } // namespace
@@ -38,12 +69,10 @@ bool SameText(std::string_view a, std::string_view b) {
 }
 
 std::string_view TrimBlanks(std::string_view s) {
-    // Bytes compared unsigned: 0x80..0xFF are text, not blanks.
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
     std::size_t b = 0, e = s.size();
-    while (b < e && blank(s[b]))
+    while (b < e && IsBlank(s[b]))
         ++b;
-    while (e > b && blank(s[e - 1]))
+    while (e > b && IsBlank(s[e - 1]))
         --e;
     return s.substr(b, e - b);
 }
@@ -85,20 +114,12 @@ IniFile IniFile::Parse(std::string_view bytes) {
         std::size_t end = bytes.find_first_of("\r\n", pos);
         if (end == std::string_view::npos)
             end = bytes.size();
-        const std::string_view line = TrimBlanks(bytes.substr(pos, end - pos));
+        const std::string_view raw = bytes.substr(pos, end - pos);
+        const std::string_view line = pos == 0 ? FirstLine(raw) : TrimBlanks(raw);
         pos = end;
         if (pos < bytes.size())
             pos += (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ? 2 : 1;
 
-        if (line.empty())
-            continue;
-        if (line.front() == ';') {
-            if (current)
-                ini.sections[*current].entries.push_back({true, {}, std::string(line)});
-            else
-                ini.leadingComments.emplace_back(line);
-            continue;
-        }
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             const std::string_view name = line.substr(1, line.size() - 2);
             // A name met again (in any case) continues the section met first.
@@ -108,8 +129,17 @@ IniFile IniFile::Parse(std::string_view bytes) {
             current = it->second;
             continue;
         }
-        if (!current)
+        if (!current) {
+            // Not read, but the user's: kept, blank lines too, for the writer.
+            ini.leadingLines.emplace_back(line);
             continue;
+        }
+        if (line.empty())
+            continue;
+        if (line.front() == ';') {
+            ini.sections[*current].entries.push_back({true, {}, std::string(line)});
+            continue;
+        }
         IniEntry entry;
         if (const auto eq = line.find('='); eq != std::string_view::npos) {
             entry.key = TrimBlanks(line.substr(0, eq));
@@ -119,14 +149,17 @@ IniFile IniFile::Parse(std::string_view bytes) {
         }
         ini.sections[*current].entries.push_back(std::move(entry));
     }
+    // The blank lines just above the first header are the one empty line the writer puts there.
+    while (!ini.leadingLines.empty() && ini.leadingLines.back().empty())
+        ini.leadingLines.pop_back();
     return ini;
 }
 
 std::string IniFile::Serialize() const {
     std::string out;
-    for (const std::string &comment : leadingComments)
-        out.append(comment).append("\r\n");
-    bool first = leadingComments.empty();
+    for (const std::string &line : leadingLines)
+        out.append(line).append("\r\n");
+    bool first = leadingLines.empty();
     for (const IniSection &section : sections) {
         if (!first)
             out.append("\r\n");
@@ -178,15 +211,15 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
             break;
         }
     if (!s) {
-        sections.push_back({OneLine(section), {}});
+        sections.push_back({OneTrimmedLine(section), {}});
         s = &sections.back();
     }
     for (IniEntry &e : s->entries)
         if (!e.isComment && SameText(e.key, key)) {
-            e.value = OneLine(value);
+            e.value = WritableValue(value);
             return;
         }
-    s->entries.push_back({false, OneLine(key), OneLine(value)});
+    s->entries.push_back({false, OneTrimmedLine(key), WritableValue(value)});
 }
 
 } // namespace INIUnit

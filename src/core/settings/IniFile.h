@@ -26,7 +26,7 @@ struct IniSection {
 
 class IniFile {
   public:
-    // Never fails: anything that is not a section, entry or comment is dropped.
+    // Never fails. A UTF-8 byte-order mark before the first line is dropped.
     static IniFile Parse(std::string_view bytes);
     // CR LF after every line, one empty line between sections.
     std::string Serialize() const;
@@ -37,12 +37,15 @@ class IniFile {
     // The first entry with that key, its surrounding quotes removed.
     std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
     // Replaces the value of the first entry with that key, or appends the entry at the end of its
-    // section, or the section at the end of the file.
+    // section, or the section at the end of the file. The value is written so that ReadString
+    // gives it back (line breaks, which no line can hold, become blanks).
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
     bool operator==(const IniFile &) const = default;
 
-    std::vector<std::string> leadingComments; // comments above the first section, kept at the top
+    // The lines above the first section (trimmed, blank ones inside kept): read as nothing,
+    // written back as they were.
+    std::vector<std::string> leadingLines;
     std::vector<IniSection> sections;         // names unique without regard to case
 };
 

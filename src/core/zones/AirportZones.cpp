@@ -1,0 +1,40 @@
+#include "zones/AirportZones.h"
+
+#include "airports/AirportData.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace AirportZones::detail {
+// Generated at build time from data/airport-zones.tsv (tools/airport-zones-block).
+extern const char* const kZoneNames[];
+extern const std::size_t kZoneNameCount;
+extern const std::uint16_t kRowZone[];
+extern const std::size_t kRowCount;
+} // namespace AirportZones::detail
+
+namespace AirportZones {
+
+std::string_view BuiltInZone(int builtInRow) {
+    if (builtInRow < 1 || static_cast<std::size_t>(builtInRow) > detail::kRowCount)
+        return {};
+    const std::uint16_t zone = detail::kRowZone[builtInRow - 1];
+    return zone < detail::kZoneNameCount ? std::string_view(detail::kZoneNames[zone]) : std::string_view();
+}
+
+std::string_view ZoneForCode(std::string_view code) {
+    const auto& rows = AirportData::BuiltInAirports();
+    const std::string wanted = AirportData::AsciiUpper(code);
+    const auto it = std::lower_bound(rows.begin(), rows.end(), wanted, [](const AirportData::AirportRec& r,
+                                                                          const std::string& c) {
+        return r.airportCode.view() < std::string_view(c);
+    });
+    if (it == rows.end() || it->airportCode.view() != wanted)
+        return {};
+    return BuiltInZone(static_cast<int>(it - rows.begin()) + 1);
+}
+
+std::string_view ZoneAt(int pos) { return BuiltInZone(AirportData::BuiltInRow(pos)); }
+
+} // namespace AirportZones
