@@ -212,7 +212,8 @@ void TFlightFrm::Recalculate() {
         return problem(QStringLiteral("Choose the two airports."));
 
     const std::string from = AirportData::AirportCode(FromIndex), to = AirportData::AirportCode(ToIndex);
-    const FlightResult r = SolveFlight(AirportClock(FromIndex), AirportClock(ToIndex), query);
+    const FlightResult r = SolveFlight(AirportClock(FromIndex, INIUnit::ExactZonesOn()),
+                                        AirportClock(ToIndex, INIUnit::ExactZonesOn()), query);
     switch (r.error) {
     case FlightError::None:
         break;

@@ -153,6 +153,30 @@ TEST_F(FlightTest, BadQueriesAreRefused) {
     EXPECT_EQ(SolveFlight(jfk, lhr, {dep, std::nullopt, minutes{0}}).error, FlightError::None);
 }
 
+TEST_F(FlightTest, ExactZonesFollowThePcsDatabaseAndRulesDoNot) {
+    // Aguascalientes: Mexico City's zone (no saving since 2022), still rule Mexico in the table.
+    AirportData::BuildAirportTable();
+    const int agu = AirportData::FindAirport("AGU");
+    ASSERT_EQ(AirportData::AirportCode(agu), "AGU");
+    const FlightQuery q{L("2026-07-01 10:00"), std::nullopt, minutes{300}};
+    const FlightResult byRule = SolveFlight(ClockOf("JFK"), AirportClock(agu, false), q);
+    const FlightResult exact = SolveFlight(ClockOf("JFK"), AirportClock(agu, true), q);
+    EXPECT_EQ(LocalText(byRule.arrival.local), "2026-07-01 14:00");
+    EXPECT_TRUE(byRule.arrival.dst);
+    EXPECT_EQ(LocalText(exact.arrival.local), "2026-07-01 13:00");
+    EXPECT_FALSE(exact.arrival.dst);
+
+    // Cairo's clocks go from 00:00 to 01:00 on 24 April 2026.
+    const PlaceClock cairo = ZoneClock("Africa/Cairo", RuleClock(2, "Egypt"));
+    const LocalResolution gap = ResolveLocal(cairo, L("2026-04-24 00:30"));
+    EXPECT_TRUE(gap.instants.empty());
+    EXPECT_EQ(LocalText(gap.gapBegin), "2026-04-24 00:00");
+    EXPECT_EQ(LocalText(gap.gapEnd), "2026-04-24 01:00");
+    // A zone the database does not know follows the rule it falls back to.
+    EXPECT_EQ(ToLocal(ZoneClock("Nowhere/Atlantis", RuleClock(2, "N")), U("2026-07-01 12:00")),
+              L("2026-07-01 14:00"));
+}
+
 TEST(FlightText, ParsesOnlyRealDatesAndDurationsInRange) {
     EXPECT_EQ(LocalText(*ParseLocal("2028-02-29 23:59")), "2028-02-29 23:59");
     for (const char* bad : {"2026-02-29 10:00", "2026-13-01 10:00", "2026-01-01 24:00", "2026-01-01 10:60",

@@ -3,6 +3,8 @@
 #include "airports/AirportData.h"
 #include "clock/Clock.h"
 #include "dls/DLSRules.h"
+#include "zones/AirportZones.h"
+#include "zones/ExactZones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,8 +54,22 @@ PlaceClock RuleClock(double gmtOffsetHours, std::string rule) {
     };
 }
 
-PlaceClock AirportClock(int index) {
-    return RuleClock(AirportData::AirportGMTOffset(index), AirportData::AirportDLSRule(index));
+PlaceClock ZoneClock(std::string zone, PlaceClock fallback) {
+    return [zone = std::move(zone), fallback = std::move(fallback)](UtcTime utc) {
+        const ExactZones::ZoneTime t = ExactZones::At(zone, ToDayCount(AsLocal(utc)));
+        if (t.status != ExactZones::Status::Known)
+            return fallback(utc);
+        return WallState{std::chrono::duration_cast<minutes>(std::chrono::seconds{t.offsetSeconds}),
+                         t.savingSeconds > 0};
+    };
+}
+
+PlaceClock AirportClock(int index, bool exact) {
+    PlaceClock byRule = RuleClock(AirportData::AirportGMTOffset(index), AirportData::AirportDLSRule(index));
+    const std::string_view zone = AirportZones::ZoneAt(index);
+    if (!exact || zone.empty())
+        return byRule;
+    return ZoneClock(std::string(zone), std::move(byRule));
 }
 
 std::string UtcText(UtcTime utc) { return LocalText(AsLocal(utc)) + " UTC"; }

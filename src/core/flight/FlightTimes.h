@@ -70,8 +70,13 @@ struct FlightResult {
 // Exactly two of the three values must be given; the third is computed.
 FlightResult SolveFlight(const PlaceClock& from, const PlaceClock& to, const FlightQuery& query);
 
-// The clock of the airport at a position of the working table, by its rule.
-PlaceClock AirportClock(int index);
+// A place that follows an IANA zone of the PC's database; at an instant the database cannot
+// answer for, the fallback clock (the place's rule).
+PlaceClock ZoneClock(std::string zone, PlaceClock fallback);
+
+// The clock of the airport at a position of the working table: by its rule, or in exact mode
+// by its zone when it has one (user airports have none).
+PlaceClock AirportClock(int index, bool exact);
 
 // Plain sentences for a given local time that falls in a gap or an overlap; place is the
 // airport's code.
