@@ -4,6 +4,7 @@
 #include "app/AirportCodeEdit.h"
 #include "dls/DLSRules.h"
 #include "settings/INIUnit.h"
+#include "windows/FlightFrmUnit.h"
 #include "zones/AirportZones.h"
 #include "windows/HelpFrmUnit.h"
 #include "windows/SearchFrmUnit.h"
@@ -13,7 +14,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
@@ -357,6 +360,8 @@ void CreateWindows() {
 }
 
 void DestroyWindows() {
+    delete FlightFrmUnit::FlightFrm;
+    FlightFrmUnit::FlightFrm = nullptr;
     delete SearchFrmUnit::SearchFrm;
     SearchFrmUnit::SearchFrm = nullptr;
     delete HelpFrmUnit::HelpFrm;
@@ -691,12 +696,43 @@ bool TMeridelFrm::FormKeyDown(QKeyEvent* event) {
         }
         return false; // the key goes on to the focused control
     }
+    // The command menu from the keyboard: the Menu key or Shift+F10.
+    if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        ShowCommandMenu(mapToGlobal(QPoint(width() / 2, height() / 3)));
+        return true;
+    }
     // ExitBtn is the window's cancel button.
     if (event->key() == Qt::Key_Escape && !(mods & (Qt::ShiftModifier | Qt::ControlModifier))) {
         ExitBtn->click();
         return true;
     }
     return false;
+}
+
+void TMeridelFrm::ShowCommandMenu(const QPoint& globalPos) {
+    // Built afresh each time: it is rarely opened, and costs nothing at start-up.
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("CommandMenu"));
+    const auto add = [&menu](const QString& text, const QString& keys, auto&& action) {
+        QAction* item = menu.addAction(keys.isEmpty() ? text : text + QLatin1Char('\t') + keys);
+        connect(item, &QAction::triggered, &menu, action);
+    };
+    add(QStringLiteral("&Help"), QStringLiteral("Alt+H"), [this] { HelpBtn->click(); });
+    add(QStringLiteral("&Find an airport"), QStringLiteral("Alt+F"), [this] { SearchBtn->click(); });
+    add(QStringLiteral("&Time shifter"), QStringLiteral("Alt+T"), [this] { CalcBtn->click(); });
+    add(QStringLiteral("&Settings"), QStringLiteral("Alt+S"), [this] { SettingsBtn->click(); });
+    add(QStringLiteral("F&light times..."), QString(), [this] { FlightTimesClick(); });
+    menu.addSeparator();
+    add(QStringLiteral("&Minimize"), QString(), [this] { MinimizeBtn->click(); });
+    add(QStringLiteral("E&xit"), QStringLiteral("Esc"), [this] { ExitBtn->click(); });
+    menu.exec(globalPos);
+}
+
+void TMeridelFrm::FlightTimesClick() {
+    if (!FlightFrmUnit::FlightFrm)
+        FlightFrmUnit::FlightFrm = new FlightFrmUnit::TFlightFrm(nullptr);
+    ShowModalThenReturn(FlightFrmUnit::FlightFrm, this);
+    City1ApcB->setFocus(Qt::OtherFocusReason);
 }
 
 void TMeridelFrm::BackgroundMouseDown(QMouseEvent* event) {
@@ -756,6 +792,12 @@ bool TMeridelFrm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
         if (watched == Background || watched == BackgroundGrey)
             BackgroundMouseDown(static_cast<QMouseEvent*>(event));
+        break;
+    case QEvent::ContextMenu:
+        if (watched == Background || watched == BackgroundGrey) {
+            ShowCommandMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
         break;
     case QEvent::MouseMove:
         if (watched == Background || watched == BackgroundGrey)

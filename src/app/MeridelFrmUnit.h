@@ -132,6 +132,11 @@ public:
     // Keyboard preview: true when the key was used up (Escape).
     bool FormKeyDown(QKeyEvent* event);
 
+    // Beyond the buttons: a menu of every command (right click on the background, the Menu key,
+    // Shift+F10) and the flight times window it opens.
+    void ShowCommandMenu(const QPoint& globalPos);
+    void FlightTimesClick();
+
     void BackgroundMouseDown(QMouseEvent* event);
     void BackgroundMouseMove(QMouseEvent* event);
 

@@ -2,6 +2,7 @@
 
 #include "CliText.h"
 #include "clock/Clock.h"
+#include "flight/FlightTimes.h"
 
 #include <chrono>
 #include <climits>
@@ -38,7 +39,9 @@ constexpr OptionSpec kOptions[] = {
     {"--date-format", Value::Required}, {"--time-format", Value::Required}, {"--json", Value::None},
     {"--find", Value::Required},        {"--limit", Value::Required},   {"--list", Value::None},
     {"--help", Value::None},            {"--version", Value::None},     {"--exact", Value::None},
-    {"--rules", Value::None},           {"--audit", Value::Optional},
+    {"--rules", Value::None},           {"--audit", Value::Optional},   {"--flight", Value::None},
+    {"--depart", Value::Required},      {"--arrive", Value::Required},  {"--duration", Value::Required},
+    {"--later", Value::None},
 };
 
 bool AllDigits(std::string_view text) {
@@ -107,6 +110,7 @@ ParseResult ParseArgs(const std::vector<std::string> &args) {
     ParseResult r;
     Options &o = r.options;
     bool list = false, find = false, audit = false, clockOption = false;
+    bool flight = false, flightValue = false, windowOnlyOption = false;
     bool optionsEnded = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -169,7 +173,7 @@ ParseResult ParseArgs(const std::vector<std::string> &args) {
             return r;
         } else if (name == "--local") {
             o.local = value;
-            clockOption = true;
+            clockOption = windowOnlyOption = true;
         } else if (name == "--at") {
             o.at = ParseAt(value);
             if (!o.at) {
@@ -178,14 +182,14 @@ ParseResult ParseArgs(const std::vector<std::string> &args) {
                     Quoted(value);
                 return r;
             }
-            clockOption = true;
+            clockOption = windowOnlyOption = true;
         } else if (name == "--shift") {
             o.shift = ParseShift(value);
             if (!o.shift) {
                 r.error = "--shift: expected a whole number of hours from -168 to 168, got " + Quoted(value);
                 return r;
             }
-            clockOption = true;
+            clockOption = windowOnlyOption = true;
         } else if (name == "--date-format") {
             o.dateFormat = value;
             clockOption = true;
@@ -214,6 +218,26 @@ ParseResult ParseArgs(const std::vector<std::string> &args) {
             }
             o.exact = exact;
             clockOption = true;
+        } else if (name == "--flight") {
+            flight = true;
+        } else if (name == "--depart" || name == "--arrive") {
+            auto &slot = name == "--depart" ? o.depart : o.arrive;
+            slot = FlightTimes::ParseLocal(value);
+            if (!slot) {
+                r.error = name + ": expected \"YYYY-MM-DD HH:MM\", a real date and time of day, got " + Quoted(value);
+                return r;
+            }
+            flightValue = true;
+        } else if (name == "--duration") {
+            o.duration = FlightTimes::ParseDuration(value);
+            if (!o.duration) {
+                r.error = "--duration: expected hours and minutes as H:MM, from 0:00 to 99:59, got " + Quoted(value);
+                return r;
+            }
+            flightValue = true;
+        } else if (name == "--later") {
+            o.later = true;
+            flightValue = true;
         } else if (name == "--audit") {
             audit = true;
             if (hasValue) {
@@ -226,6 +250,21 @@ ParseResult ParseArgs(const std::vector<std::string> &args) {
         }
     }
 
+    if (flight) {
+        const int values = int(o.depart.has_value()) + int(o.arrive.has_value()) + int(o.duration.has_value());
+        if (list || find || audit || o.limit || windowOnlyOption)
+            r.error = WithHelp("--flight takes none of --list, --find, --limit, --audit, --local, --at, --shift");
+        else if (o.codes.size() != 2)
+            r.error = WithHelp("--flight needs two airport codes, FROM and TO");
+        else if (values != 2)
+            r.error = WithHelp("--flight needs exactly two of --depart, --arrive and --duration");
+        o.mode = Mode::Flight;
+        return r;
+    }
+    if (flightValue) {
+        r.error = WithHelp("--depart, --arrive, --duration and --later go with --flight");
+        return r;
+    }
     if (audit && (list || find || clockOption || !o.codes.empty() || o.limit)) {
         r.error = WithHelp("--audit takes no airport codes and no other option");
         return r;
@@ -248,6 +287,8 @@ std::string HelpText() {
        meridel-cli --find TEXT [--limit N]
        meridel-cli --list
        meridel-cli --audit [YEAR]
+       meridel-cli --flight FROM TO [--depart "YYYY-MM-DD HH:MM"]
+                   [--duration H:MM] [--arrive "YYYY-MM-DD HH:MM"] [--later]
 
 Prints the PC's local clock and one clock per airport CODE (default: City1 and
 City2 of the Meridel settings), computed as the Meridel window computes them.
@@ -278,6 +319,14 @@ Codes are three characters and must name an airport exactly (any letter case).
                        this year), with the days off at noon, the zone and, where
                        a rule of the table expresses the zone, the [airports] line
                        that corrects the airport
+  --flight FROM TO     flight times: from exactly two of --depart (local time at
+                       FROM), --duration (0:00 to 99:59) and --arrive (local time
+                       at TO), the third; --exact, --rules, --date-format,
+                       --time-format and --json apply. With --json: one object,
+                       from, to, departure, arrival, duration_minutes, day_change,
+                       ambiguous. A local time the clocks skip is refused; one
+                       they show twice is read as the earlier, or with --later
+                       the later, and both are named
   --help               this text
   --version            the program's version
 

@@ -1,6 +1,7 @@
 // The command line of meridel-cli: options, their values checked strictly, and what to do.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,7 +9,7 @@
 
 namespace Cli {
 
-enum class Mode { Clocks, List, Find, Audit, Help, Version };
+enum class Mode { Clocks, List, Find, Audit, Flight, Help, Version };
 
 struct Options {
     Mode mode = Mode::Clocks;
@@ -23,6 +24,10 @@ struct Options {
     std::optional<int> limit;
     std::optional<bool> exact;    // --exact / --rules: ExactZones of the settings for this run
     std::optional<int> auditYear; // --audit YEAR; this year when not given
+    // --flight FROM TO: the two codes are `codes`; exactly two of the three values are given.
+    std::optional<std::chrono::local_time<std::chrono::minutes>> depart, arrive;
+    std::optional<std::chrono::minutes> duration;
+    bool later = false; // a given local time in an overlap: the later reading
 };
 
 struct ParseResult {

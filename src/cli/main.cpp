@@ -7,6 +7,7 @@
 #include "airports/AirportData.h"
 #include "clock/Clock.h"
 #include "dls/DLSRules.h"
+#include "flight/FlightTimes.h"
 #include "platform.h"
 #include "settings/INIUnit.h"
 #include "zones/AirportZones.h"
@@ -243,6 +244,106 @@ int RunAudit(const Cli::Options &o) {
     return 0;
 }
 
+// Flight times: the same place clocks as the flight window.
+int RunFlight(const Cli::Options &o) {
+    const int from = ExactAirport(o.codes[0]), to = ExactAirport(o.codes[1]);
+    for (std::size_t k = 0; k < 2; ++k)
+        if ((k == 0 ? from : to) == 0)
+            std::cerr << "meridel-cli: unknown airport code " << Cli::Quoted(o.codes[k]) << '\n';
+    if (from == 0 || to == 0)
+        return kExitUsage;
+    const bool exact = o.exact.value_or(INIUnit::ExactZonesOn());
+    const FlightTimes::FlightResult r = FlightTimes::SolveFlight(
+        FlightTimes::AirportClock(from, exact), FlightTimes::AirportClock(to, exact),
+        {o.depart, o.arrive, o.duration, o.later});
+    // An unknown rule of a user airport has been reported on stderr.
+    if (Platform::EndRequested())
+        return kExitFatal;
+    const std::string fromCode = AirportData::AirportCode(from), toCode = AirportData::AirportCode(to);
+    switch (r.error) {
+    case FlightTimes::FlightError::None:
+        break;
+    case FlightTimes::FlightError::DepartureInGap:
+        std::cerr << "meridel-cli: " << FlightTimes::GapText(Cli::ForTerminal(fromCode), *o.depart, r.gapBegin, r.gapEnd)
+                  << '\n';
+        return kExitUsage;
+    case FlightTimes::FlightError::ArrivalInGap:
+        std::cerr << "meridel-cli: " << FlightTimes::GapText(Cli::ForTerminal(toCode), *o.arrive, r.gapBegin, r.gapEnd)
+                  << '\n';
+        return kExitUsage;
+    case FlightTimes::FlightError::NegativeFlight:
+        std::cerr << "meridel-cli: the arrival comes before the departure\n";
+        return kExitUsage;
+    default:
+        std::cerr << "meridel-cli: the flight would take more than 99:59\n";
+        return kExitUsage;
+    }
+
+    const INIUnit::INIUnitT &settings = INIUnit::Settings;
+    const std::string dateFormat = o.dateFormat.value_or(settings.DateFormat);
+    const std::string timeFormat = o.timeFormat.value_or(settings.TimeFormat);
+    struct End {
+        int pos;
+        const FlightTimes::FlightEnd *end;
+        std::string date, time, utc, zone;
+    };
+    End ends[2] = {{from, &r.departure, {}, {}, {}, {}}, {to, &r.arrival, {}, {}, {}, {}}};
+    for (End &e : ends) {
+        const double local = FlightTimes::ToDayCount(e.end->local);
+        e.date = Clock::FormatDateTime(dateFormat, local);
+        e.time = AirportData::AsciiUpper(Clock::FormatDateTime(timeFormat, local));
+        const double utc = FlightTimes::ToDayCount(FlightTimes::LocalTime{e.end->utc.time_since_epoch()});
+        e.utc = Cli::IsoUtc(utc);
+        // The zone the end followed: "" when it followed its rule.
+        const std::string_view zone = AirportZones::ZoneAt(e.pos);
+        if (exact && !zone.empty() && ExactZones::At(zone, utc).status == ExactZones::Status::Known)
+            e.zone = zone;
+    }
+    const bool ambiguous = r.departure.ambiguous || r.arrival.ambiguous;
+
+    if (o.json) {
+        const auto place = [](const End &e) {
+            return "{\"code\": " + Cli::JsonString(AirportData::AirportCode(e.pos)) +
+                   ", \"city\": " + Cli::JsonString(AirportData::ShortCityName(e.pos)) +
+                   ", \"zone\": " + Cli::JsonString(e.zone) + "}";
+        };
+        const auto moment = [](const End &e) {
+            return "{\"date\": " + Cli::JsonString(e.date) + ", \"time\": " + Cli::JsonString(e.time) +
+                   ", \"dst\": " + (e.end->dst ? "true" : "false") + ", \"utc\": " + Cli::JsonString(e.utc) + "}";
+        };
+        std::cout << "{\"from\": " << place(ends[0]) << ", \"to\": " << place(ends[1])
+                  << ", \"departure\": " << moment(ends[0]) << ", \"arrival\": " << moment(ends[1])
+                  << ", \"duration_minutes\": " << r.duration.count() << ", \"day_change\": " << r.dayChange
+                  << ", \"ambiguous\": " << (ambiguous ? "true" : "false") << "}\n";
+        return 0;
+    }
+
+    const std::string labels[2] = {"Departure", "Arrival"};
+    std::size_t dateW = 0, timeW = 0;
+    for (const End &e : ends) {
+        dateW = std::max(dateW, Cli::DisplayWidth(Cli::ForTerminal(e.date)));
+        timeW = std::max(timeW, Cli::DisplayWidth(Cli::ForTerminal(e.time)));
+    }
+    for (int k = 0; k < 2; ++k) {
+        const End &e = ends[k];
+        std::string s = PadRight(labels[k], 11) + PadRight(Cli::ForTerminal(AirportData::AirportCode(e.pos)), 3);
+        s += "  " + PadRight(Cli::ForTerminal(e.date), dateW) + "  " + PadLeft(Cli::ForTerminal(e.time), timeW);
+        s += e.end->dst ? "  DST" : "     ";
+        s += "  " + Cli::ForTerminal(AirportData::ShortCityName(e.pos));
+        if (k == 1 && r.dayChange != 0)
+            s += "  (" + std::string(r.dayChange > 0 ? "+" : "-") + std::to_string(std::abs(r.dayChange)) +
+                 (std::abs(r.dayChange) == 1 ? " day)" : " days)");
+        std::cout << RightTrimmed(s) << '\n';
+        if (k == 0)
+            std::cout << PadRight("Flight time", 16) << FlightTimes::DurationText(r.duration) << '\n';
+    }
+    if (r.departure.ambiguous)
+        std::cout << "Note: " << FlightTimes::OverlapText(Cli::ForTerminal(fromCode), *o.depart, r.departure) << '\n';
+    if (r.arrival.ambiguous)
+        std::cout << "Note: " << FlightTimes::OverlapText(Cli::ForTerminal(toCode), *o.arrive, r.arrival) << '\n';
+    return 0;
+}
+
 int RunList() {
     for (int pos = 1; pos <= AirportData::AirportCount(); ++pos)
         std::cout << Cli::ForTerminal(AirportData::AirportHint(pos)) << '\n';
@@ -303,6 +404,8 @@ int Run(const std::vector<std::string> &args) {
         return RunFind(o);
     case Cli::Mode::Audit:
         return RunAudit(o);
+    case Cli::Mode::Flight:
+        return RunFlight(o);
     default:
         return RunClocks(o);
     }

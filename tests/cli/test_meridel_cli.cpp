@@ -354,7 +354,8 @@ TEST_P(Json, GivesEveryFieldOfEveryClock) {
     const RunResult r = Run(c.args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(JsonElements(r.out), c.expected);
+    // One object (the canonical form reads arrays, so it is handed one inside an array).
+    EXPECT_EQ(JsonElements("[" + r.out + "]"), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -665,7 +666,8 @@ TEST_F(CliTest, JsonNamesTheZoneEachClockFollowed) {
     const RunResult r =
         Run({"--exact", "--json", "--at", "2026-01-15 12:00", "--local", "LHR", "DUB", "ZZZ"}, "Europe/Dublin");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(JsonElements(r.out),
+    // One object (the canonical form reads arrays, so it is handed one inside an array).
+    EXPECT_EQ(JsonElements("[" + r.out + "]"),
               (std::vector<std::string>{
                   R"({"code": "LHR", "city": "London", "date": "01-15-2026", "time": "12:00 PM", "dst": false, )"
                   R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-29-2026. Ends on 10-25-2026. ", )"
@@ -786,3 +788,103 @@ TEST_F(CliTest, VersionAndHelp) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Flight times.
+
+namespace {
+
+TEST_F(CliTest, FlightGivesTheThirdValueInTheSettingsFormats) {
+    WriteIni("[Settings]\r\nDateFormat=dd-mm-yyyy\r\nTimeFormat=hh:nn\r\n");
+    // New York on EDT; London changes to BST during the night of the flight.
+    const RunResult r = Run({"--flight", "JFK", "LHR", "--depart", "2026-03-28 21:00", "--duration", "7:05"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Departure  JFK  28-03-2026  21:00  DST  New York\n"
+                     "Flight time     7:05\n"
+                     "Arrival    LHR  29-03-2026  09:05  DST  London  (+1 day)\n");
+    // The same flight from its two ends: the flight time.
+    const RunResult back = Run({"--flight", "JFK", "LHR", "--arrive", "2026-03-29 09:05", "--depart", "2026-03-28 21:00"});
+    EXPECT_EQ(back.out, r.out);
+}
+
+TEST_F(CliTest, FlightJsonHasItsFieldsInOrder) {
+    const RunResult r = Run({"--flight", "AKL", "HNL", "--depart", "2026-06-11 00:30", "--duration", "8:45", "--json",
+                             "--rules", "--date-format", "yyyy-mm-dd", "--time-format", "hh:nn"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // One object (the canonical form reads arrays, so it is handed one inside an array).
+    EXPECT_EQ(JsonElements("[" + r.out + "]"),
+              std::vector<std::string>{
+                  R"({"from": {"code": "AKL", "city": "Auckland", "zone": ""}, )"
+                  R"("to": {"code": "HNL", "city": "Honolulu", "zone": ""}, )"
+                  R"("departure": {"date": "2026-06-11", "time": "00:30", "dst": false, "utc": "2026-06-10T12:30:00Z"}, )"
+                  R"("arrival": {"date": "2026-06-10", "time": "11:15", "dst": false, "utc": "2026-06-10T21:15:00Z"}, )"
+                  R"("duration_minutes": 525, "day_change": -1, "ambiguous": false})"});
+    // Exact zones name the zone each end followed.
+    const RunResult exact = Run({"--flight", "AKL", "HNL", "--depart", "2026-06-11 00:30", "--duration", "8:45",
+                                 "--json", "--exact"});
+    EXPECT_NE(exact.out.find(R"("zone": "Pacific/Auckland")"), std::string::npos) << exact.out;
+    EXPECT_NE(exact.out.find(R"("zone": "Pacific/Honolulu")"), std::string::npos) << exact.out;
+}
+
+TEST_F(CliTest, FlightNamesBothReadingsOfARepeatedTime) {
+    for (const bool later : {false, true}) {
+        std::vector<std::string> args{"--flight", "JFK", "LHR", "--depart", "2026-11-01 01:30", "--duration", "7:00"};
+        if (later)
+            args.push_back("--later");
+        const RunResult r = Run(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("Note: 2026-11-01 01:30 happens twice at JFK (the clocks go back): first at "
+                             "2026-11-01 05:30 UTC, again at 2026-11-01 06:30 UTC; the " +
+                             std::string(later ? "second" : "first") + " is used."),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find(later ? "1:30 PM" : "12:30 PM"), std::string::npos) << r.out;
+        args.push_back("--json");
+        EXPECT_NE(Run(args).out.find(R"("ambiguous": true)"), std::string::npos);
+    }
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Flight, Errors,
+    ::testing::Values(
+        ErrorCase{"InTheSpringGap",
+                  "",
+                  {"--flight", "JFK", "LHR", "--depart", "2026-03-08 02:30", "--duration", "7:05"},
+                  2,
+                  "meridel-cli: 2026-03-08 02:30 does not exist at JFK: the clocks go from 02:00 straight to 03:00 "
+                  "that day.\n",
+                  true},
+        ErrorCase{"ArrivalInTheGap",
+                  "",
+                  {"--flight", "LHR", "JFK", "--arrive", "2026-03-08 02:00", "--duration", "8:00"},
+                  2,
+                  "does not exist at JFK"},
+        ErrorCase{"OneValue", "", {"--flight", "JFK", "LHR", "--depart", "2026-03-01 10:00"}, 2,
+                  "--flight needs exactly two of --depart, --arrive and --duration"},
+        ErrorCase{"ThreeValues", "",
+                  {"--flight", "JFK", "LHR", "--depart", "2026-03-01 10:00", "--arrive", "2026-03-01 20:00",
+                   "--duration", "5:00"},
+                  2, "--flight needs exactly two of"},
+        ErrorCase{"OneCode", "", {"--flight", "JFK", "--depart", "2026-03-01 10:00", "--duration", "5:00"}, 2,
+                  "--flight needs two airport codes, FROM and TO"},
+        ErrorCase{"UnknownCode", "", {"--flight", "JFK", "QQQ", "--depart", "2026-03-01 10:00", "--duration", "5:00"},
+                  2, "meridel-cli: unknown airport code \"QQQ\"\n", true},
+        ErrorCase{"NoSuchDate", "", {"--flight", "JFK", "LHR", "--depart", "2026-02-29 10:00", "--duration", "5:00"},
+                  2, R"(--depart: expected "YYYY-MM-DD HH:MM", a real date and time of day, got "2026-02-29 10:00")"},
+        ErrorCase{"DurationTooLong", "", {"--flight", "JFK", "LHR", "--depart", "2026-03-01 10:00", "--duration", "100:00"},
+                  2, "--duration: expected hours and minutes as H:MM, from 0:00 to 99:59, got \"100:00\""},
+        ErrorCase{"ArrivesBeforeItLeaves", "",
+                  {"--flight", "JFK", "LHR", "--depart", "2026-03-01 10:00", "--arrive", "2026-03-01 12:00"}, 2,
+                  "the arrival comes before the departure"},
+        ErrorCase{"ComputedOverRange", "",
+                  {"--flight", "JFK", "LHR", "--depart", "2026-03-01 10:00", "--arrive", "2026-03-07 12:00"}, 2,
+                  "the flight would take more than 99:59"},
+        ErrorCase{"ValuesWithoutFlight", "", {"--depart", "2026-03-01 10:00"}, 2,
+                  "--depart, --arrive, --duration and --later go with --flight"},
+        ErrorCase{"FlightWithAt", "",
+                  {"--flight", "JFK", "LHR", "--at", "2026-03-01 10:00", "--depart", "2026-03-01 10:00", "--duration",
+                   "5:00"},
+                  2, "--flight takes none of"}),
+    [](const ::testing::TestParamInfo<ErrorCase> &info) { return std::string(info.param.name); });

@@ -1,0 +1,241 @@
+#include "flight/FlightTimes.h"
+
+#include "airports/AirportData.h"
+#include "clock/Clock.h"
+#include "dls/DLSRules.h"
+#include "zones/AirportZones.h"
+#include "zones/ExactZones.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace FlightTimes {
+
+using std::chrono::days;
+using std::chrono::hours;
+
+namespace {
+
+LocalTime AsLocal(UtcTime utc) { return LocalTime{utc.time_since_epoch()}; }
+UtcTime AsUtc(LocalTime local) { return UtcTime{local.time_since_epoch()}; }
+
+minutes SpanMinutes(double span) { return minutes{std::llround(span * 1440.0)}; }
+
+} // namespace
+
+double ToDayCount(LocalTime local) {
+    const auto day = std::chrono::floor<days>(local);
+    const std::chrono::hh_mm_ss<minutes> time{local - day};
+    // Through EncodeTime, so the count compares exactly with the rules' change instants.
+    return Clock::EncodeDate(std::chrono::sys_days{day.time_since_epoch()}) +
+           Clock::EncodeTime(static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()), 0, 0);
+}
+
+PlaceClock RuleClock(double gmtOffsetHours, std::string rule) {
+    const minutes standard = SpanMinutes(Clock::OffsetToSpan(gmtOffsetHours));
+    return [standard, rule = std::move(rule)](UtcTime utc) {
+        const LocalTime onStandardTime = AsLocal(utc + standard);
+        std::string hint;
+        const double saving = DLSRules::GetDLSOffsetForRule(rule, hint, ToDayCount(onStandardTime));
+        WallState state{standard, false};
+        if (!Clock::SavingInEffect(saving))
+            return state;
+        // The engine reads its instants as wall-clock times: saving begins when standard time
+        // reaches the begin instant, and ends when daylight time (standard + saving) reaches the
+        // end. Whole minutes, so the sum lands exactly on the change instant.
+        const minutes savingMinutes = SpanMinutes(saving);
+        const double later = DLSRules::GetDLSOffsetForRule(rule, hint, ToDayCount(onStandardTime + savingMinutes));
+        if (Clock::SavingInEffect(later)) {
+            state.offset += savingMinutes;
+            state.dst = true;
+        }
+        return state;
+    };
+}
+
+PlaceClock ZoneClock(std::string zone, PlaceClock fallback) {
+    return [zone = std::move(zone), fallback = std::move(fallback)](UtcTime utc) {
+        const ExactZones::ZoneTime t = ExactZones::At(zone, ToDayCount(AsLocal(utc)));
+        if (t.status != ExactZones::Status::Known)
+            return fallback(utc);
+        return WallState{std::chrono::duration_cast<minutes>(std::chrono::seconds{t.offsetSeconds}),
+                         t.savingSeconds > 0};
+    };
+}
+
+PlaceClock AirportClock(int index, bool exact) {
+    PlaceClock byRule = RuleClock(AirportData::AirportGMTOffset(index), AirportData::AirportDLSRule(index));
+    const std::string_view zone = AirportZones::ZoneAt(index);
+    if (!exact || zone.empty())
+        return byRule;
+    return ZoneClock(std::string(zone), std::move(byRule));
+}
+
+std::string UtcText(UtcTime utc) { return LocalText(AsLocal(utc)) + " UTC"; }
+
+std::string GapText(std::string_view place, LocalTime given, LocalTime gapBegin, LocalTime gapEnd) {
+    return LocalText(given) + " does not exist at " + std::string(place) + ": the clocks go from " +
+           LocalText(gapBegin).substr(11) + " straight to " + LocalText(gapEnd).substr(11) + " that day.";
+}
+
+std::string OverlapText(std::string_view place, LocalTime given, const FlightEnd& end) {
+    if (!end.ambiguous || !end.otherUtc)
+        return {};
+    const bool tookEarlier = end.utc < *end.otherUtc;
+    const UtcTime earlier = tookEarlier ? end.utc : *end.otherUtc, later = tookEarlier ? *end.otherUtc : end.utc;
+    return LocalText(given) + " happens twice at " + std::string(place) + " (the clocks go back): first at " +
+           UtcText(earlier) + ", again at " + UtcText(later) + "; the " + (tookEarlier ? "first" : "second") +
+           " is used.";
+}
+
+LocalTime ToLocal(const PlaceClock& clock, UtcTime utc) { return AsLocal(utc + clock(utc).offset); }
+
+LocalResolution ResolveLocal(const PlaceClock& clock, LocalTime local) {
+    const UtcTime naive = AsUtc(local);
+    // Every offset the place shows within a day and a quarter either side; a wall time can only
+    // belong to one of them.
+    std::vector<minutes> offsets;
+    for (int k = -5; k <= 5; ++k) {
+        const minutes o = clock(naive + hours{6 * k}).offset;
+        if (std::find(offsets.begin(), offsets.end(), o) == offsets.end())
+            offsets.push_back(o);
+    }
+    LocalResolution result;
+    for (minutes o : offsets) {
+        const UtcTime candidate = naive - o;
+        if (clock(candidate).offset == o)
+            result.instants.push_back(candidate);
+    }
+    std::sort(result.instants.begin(), result.instants.end());
+    result.instants.erase(std::unique(result.instants.begin(), result.instants.end()), result.instants.end());
+    if (!result.instants.empty())
+        return result;
+
+    // In a gap: find the change nearest before the wall time, to the minute.
+    UtcTime lo = naive - hours{30}, hi = naive + hours{30};
+    const minutes before = clock(lo).offset;
+    while (hi - lo > minutes{1}) {
+        const UtcTime mid = lo + (hi - lo) / 2;
+        (clock(mid).offset == before ? lo : hi) = mid;
+    }
+    result.gapBegin = AsLocal(hi + before);
+    result.gapEnd = AsLocal(hi + clock(hi).offset);
+    return result;
+}
+
+FlightResult SolveFlight(const PlaceClock& from, const PlaceClock& to, const FlightQuery& query) {
+    FlightResult r;
+    const int given = int(query.departure.has_value()) + int(query.arrival.has_value()) + int(query.duration.has_value());
+    if (given != 2) {
+        r.error = FlightError::NotTwoValues;
+        return r;
+    }
+    if (query.duration && (*query.duration < minutes{0} || *query.duration > kLongestFlight)) {
+        r.error = FlightError::DurationOutOfRange;
+        return r;
+    }
+    // A given local time: its instant, or the gap it falls in.
+    auto pin = [&](const PlaceClock& clock, LocalTime local, FlightEnd& end, FlightError gapError) {
+        const LocalResolution res = ResolveLocal(clock, local);
+        if (res.instants.empty()) {
+            r.error = gapError;
+            r.gapBegin = res.gapBegin;
+            r.gapEnd = res.gapEnd;
+            return false;
+        }
+        end.ambiguous = res.instants.size() > 1;
+        end.utc = query.later ? res.instants.back() : res.instants.front();
+        if (end.ambiguous)
+            end.otherUtc = query.later ? res.instants.front() : res.instants.back();
+        return true;
+    };
+    if (query.departure && !pin(from, *query.departure, r.departure, FlightError::DepartureInGap))
+        return r;
+    if (query.arrival && !pin(to, *query.arrival, r.arrival, FlightError::ArrivalInGap))
+        return r;
+
+    if (!query.arrival)
+        r.arrival.utc = r.departure.utc + *query.duration;
+    else if (!query.departure)
+        r.departure.utc = r.arrival.utc - *query.duration;
+    r.duration = r.arrival.utc - r.departure.utc;
+    if (r.duration < minutes{0}) {
+        r.error = FlightError::NegativeFlight;
+        return r;
+    }
+    if (r.duration > kLongestFlight) {
+        r.error = FlightError::DurationOutOfRange;
+        return r;
+    }
+    for (auto [clock, end] : {std::pair{&from, &r.departure}, std::pair{&to, &r.arrival}}) {
+        const WallState state = (*clock)(end->utc);
+        end->local = AsLocal(end->utc + state.offset);
+        end->dst = state.dst;
+    }
+    r.dayChange = static_cast<int>((std::chrono::floor<days>(r.arrival.local) -
+                                    std::chrono::floor<days>(r.departure.local)).count());
+    return r;
+}
+
+namespace {
+
+// Digits only, exactly `width` of them.
+bool ReadNumber(std::string_view text, std::size_t pos, std::size_t width, int& value) {
+    if (pos + width > text.size())
+        return false;
+    value = 0;
+    for (std::size_t i = pos; i < pos + width; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<LocalTime> ParseLocal(std::string_view text) {
+    int y, mo, d, h, mi;
+    if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':')
+        return std::nullopt;
+    if (!ReadNumber(text, 0, 4, y) || !ReadNumber(text, 5, 2, mo) || !ReadNumber(text, 8, 2, d) ||
+        !ReadNumber(text, 11, 2, h) || !ReadNumber(text, 14, 2, mi))
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month(static_cast<unsigned>(mo)),
+                                           std::chrono::day(static_cast<unsigned>(d))};
+    if (y < 1 || !date.ok() || h > 23 || mi > 59)
+        return std::nullopt;
+    return LocalTime{std::chrono::local_days{date}.time_since_epoch() + hours{h} + minutes{mi}};
+}
+
+std::optional<minutes> ParseDuration(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon < 1 || colon > 2 || text.size() != colon + 3)
+        return std::nullopt;
+    int h, m;
+    if (!ReadNumber(text, 0, colon, h) || !ReadNumber(text, colon + 1, 2, m) || m > 59)
+        return std::nullopt;
+    return minutes{h * 60 + m};
+}
+
+std::string DurationText(minutes duration) {
+    const long long total = duration.count();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%lld:%02lld", total < 0 ? "-" : "", std::llabs(total) / 60,
+                  std::llabs(total) % 60);
+    return buf;
+}
+
+std::string LocalText(LocalTime local) {
+    const auto day = std::chrono::floor<days>(local);
+    const std::chrono::year_month_day date{day};
+    const std::chrono::hh_mm_ss<minutes> time{local - day};
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02lld:%02lld", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<long long>(time.hours().count()), static_cast<long long>(time.minutes().count()));
+    return buf;
+}
+
+} // namespace FlightTimes

@@ -1,0 +1,96 @@
+// Flight times: from a departure, an arrival and a flight time, any two give the third, each
+// end in its own airport's local time. Local times come from a place's clock: what its wall
+// clock shows at an instant, by rule or by exact zone.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace FlightTimes {
+
+using std::chrono::minutes;
+using UtcTime = std::chrono::sys_time<minutes>;
+using LocalTime = std::chrono::local_time<minutes>;
+
+// What a wall clock shows at one instant: its offset from UTC (saving included) and whether
+// daylight saving is in effect there.
+struct WallState {
+    minutes offset{0};
+    bool dst = false;
+};
+
+using PlaceClock = std::function<WallState(UtcTime)>;
+
+// A built-in or user airport that follows its rule. The rule's change instants are wall-clock
+// times: US clocks go from 2:00 to 3:00 in March and from 2:00 back to 1:00 in November.
+PlaceClock RuleClock(double gmtOffsetHours, std::string rule);
+
+// The instants at which a local wall time is shown: none inside a spring-forward gap, two in
+// an autumn overlap (earlier first).
+struct LocalResolution {
+    std::vector<UtcTime> instants;
+    // For a gap: the local times at which the clocks jump (from gapBegin straight to gapEnd).
+    LocalTime gapBegin{}, gapEnd{};
+};
+LocalResolution ResolveLocal(const PlaceClock& clock, LocalTime local);
+
+LocalTime ToLocal(const PlaceClock& clock, UtcTime utc);
+
+constexpr minutes kLongestFlight{99 * 60 + 59};
+
+struct FlightQuery {
+    std::optional<LocalTime> departure; // local at From
+    std::optional<LocalTime> arrival;   // local at To
+    std::optional<minutes> duration;
+    bool later = false; // in an overlap, take the later of the two readings
+};
+
+struct FlightEnd {
+    LocalTime local{};
+    UtcTime utc{};
+    bool dst = false;
+    bool ambiguous = false;          // the given local time fell in an overlap
+    std::optional<UtcTime> otherUtc; // then: the reading not taken
+};
+
+enum class FlightError { None, NotTwoValues, DurationOutOfRange, DepartureInGap, ArrivalInGap, NegativeFlight };
+
+struct FlightResult {
+    FlightError error = FlightError::None;
+    FlightEnd departure, arrival;
+    minutes duration{0};
+    int dayChange = 0;             // arrival's local date minus departure's local date
+    LocalTime gapBegin{}, gapEnd{}; // for the two gap errors
+};
+
+// Exactly two of the three values must be given; the third is computed.
+FlightResult SolveFlight(const PlaceClock& from, const PlaceClock& to, const FlightQuery& query);
+
+// A place that follows an IANA zone of the PC's database; at an instant the database cannot
+// answer for, the fallback clock (the place's rule).
+PlaceClock ZoneClock(std::string zone, PlaceClock fallback);
+
+// The clock of the airport at a position of the working table: by its rule, or in exact mode
+// by its zone when it has one (user airports have none).
+PlaceClock AirportClock(int index, bool exact);
+
+// Plain sentences for a given local time that falls in a gap or an overlap; place is the
+// airport's code.
+std::string GapText(std::string_view place, LocalTime given, LocalTime gapBegin, LocalTime gapEnd);
+std::string OverlapText(std::string_view place, LocalTime given, const FlightEnd& end);
+std::string UtcText(UtcTime utc); // "2026-11-01 05:30 UTC"
+
+// A local time as the program's day count, for the date and time formats.
+double ToDayCount(LocalTime local);
+
+// "YYYY-MM-DD HH:MM" (a real date, years 1 to 9999) and "H:MM" / "HH:MM" (0:00 to 99:59).
+std::optional<LocalTime> ParseLocal(std::string_view text);
+std::optional<minutes> ParseDuration(std::string_view text);
+std::string DurationText(minutes duration); // "7:05"
+std::string LocalText(LocalTime local);     // "2026-03-08 02:30"
+
+} // namespace FlightTimes

@@ -1,0 +1,62 @@
+// The flight times window: two airports and three values (departure, flight time, arrival);
+// whichever two the user typed last decide the third.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace MeridelFrmUnit {
+class AirportCodeEdit;
+}
+
+namespace FlightFrmUnit {
+
+class TFlightFrm : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFlightFrm(QWidget* parent = nullptr);
+
+    enum Value { Departure, Duration, Arrival };
+
+    MeridelFrmUnit::AirportCodeEdit* FromApcB = nullptr;
+    QLabel* FromName_F = nullptr;
+    MeridelFrmUnit::AirportCodeEdit* ToApcB = nullptr;
+    QLabel* ToName_F = nullptr;
+    QLineEdit* DepartE = nullptr;
+    QLabel* DepartNote_F = nullptr;
+    QLineEdit* DurationE = nullptr;
+    QLabel* DurationNote_F = nullptr;
+    QLineEdit* ArriveE = nullptr;
+    QLabel* ArriveNote_F = nullptr;
+    QLabel* Result_F = nullptr;
+    QPushButton* ExitBtn = nullptr;
+
+    // Recomputes the value the user did not give last; called on every change.
+    void Recalculate();
+    // The value the window computes now (the one typed least recently).
+    Value Computed() const { return order_[2]; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    void Typed(Value value);
+    QLineEdit* Edit(Value value) const;
+    QLabel* Note(Value value) const;
+    void SetComputed(Value value, const QString& text, const QString& note, bool dst);
+
+    Value order_[3] = {Departure, Duration, Arrival}; // most recently typed first
+    bool writing_ = false;                          // the window itself is filling a field
+};
+
+extern TFlightFrm* FlightFrm;
+extern int FromIndex, ToIndex;
+extern std::string FromTyped, ToTyped;
+void ResetForTests();
+
+} // namespace FlightFrmUnit

@@ -1,0 +1,213 @@
+// The flight times window: opened from the main window's command menu, the two most recently
+// typed values deciding the third, its messages, its place, and the code fields' keys.
+#include "program_fixture.h"
+
+#include "app/AirportCodeEdit.h"
+#include "windows/FlightFrmUnit.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace ProgramFixture;
+using FlightFrmUnit::TFlightFrm;
+
+class TestFlightFrm : public QObject {
+    Q_OBJECT
+
+    Sandbox sandbox_;
+    static MeridelFrmUnit::TMeridelFrm* main() { return MeridelFrmUnit::MeridelFrm; }
+
+    // Opens the window from the command menu and runs `step` inside it; the step must close it.
+    void viaMenu(const std::function<void(QMenu*)>& openMenu, const std::function<void(TFlightFrm*)>& step) {
+        bool menuSeen = false;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || menuSeen)
+                return;
+            menuSeen = true;
+            QStringList texts;
+            QAction* flight = nullptr;
+            for (QAction* a : menu->actions()) {
+                texts << a->text();
+                if (a->text().startsWith(QStringLiteral("F&light times")))
+                    flight = a;
+            }
+            // The existing commands with their Alt keys, and the new one.
+            for (const char* line : {"&Help\tAlt+H", "&Find an airport\tAlt+F", "&Time shifter\tAlt+T",
+                                     "&Settings\tAlt+S", "E&xit\tEsc"})
+                QVERIFY2(texts.contains(QString::fromLatin1(line)), line);
+            QVERIFY(flight);
+            // Modal steps cannot run inside the menu's own loop: leave it first.
+            QTimer::singleShot(0, this, [this, step] {
+                QVERIFY(FlightFrmUnit::FlightFrm);
+                new ModalStep(FlightFrmUnit::FlightFrm, [step] { step(FlightFrmUnit::FlightFrm); });
+            });
+            flight->trigger();
+            menu->close();
+        });
+        poll.start();
+        openMenu(nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(!FlightFrmUnit::FlightFrm || !FlightFrmUnit::FlightFrm->isVisible(), 20000);
+        QVERIFY(menuSeen);
+    }
+
+    static void type(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    static void typeCode(QLineEdit* field, const char* code) {
+        field->setFocus();
+        for (const char* c = code; *c; ++c)
+            QTest::keyClick(field, Qt::Key(Qt::Key_A + (*c - 'A')));
+    }
+
+  private slots:
+    void init() {
+        sandbox_.writeIni(IniWith("LocalCity=SEA\r\nCalcTop=123\r\nCalcLeft=234"));
+        StartProgram();
+        FlightFrmUnit::ResetForTests();
+    }
+    void cleanup() { StopProgram(); }
+
+    void rightClickOnTheBackgroundOpensTheWindowAtItsStoredPlace() {
+        QPoint shownAt;
+        viaMenu(
+            [](QMenu*) {
+                QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 250), main()->mapToGlobal(QPoint(50, 250)));
+                QApplication::sendEvent(main()->Background, &event);
+            },
+            [&](TFlightFrm* w) {
+                shownAt = w->pos();
+                QCOMPARE(w->windowTitle(), QStringLiteral("Meridel Flight Times"));
+                // From and To start from the main window's two city rows (LHR, GMT).
+                QCOMPARE(w->FromApcB->text(), QStringLiteral("LHR"));
+                QCOMPARE(w->ToApcB->text(), QStringLiteral("GMT"));
+                QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->FromApcB));
+                w->move(300, 310);
+                QTest::keyClick(w->FromApcB, Qt::Key_Escape);
+            });
+        QCOMPARE(shownAt, QPoint(234, 123));
+        QCOMPARE(INIUnit::Settings.CalcTop, 310);
+        QCOMPARE(INIUnit::Settings.CalcLeft, 300);
+    }
+
+    void menuKeyAndShiftF10OpenTheMenu_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+    void menuKeyAndShiftF10OpenTheMenu() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        main()->City1ApcB->setFocus();
+        viaMenu([&](QMenu*) { QTest::keyClick(main()->City1ApcB, Qt::Key(key), Qt::KeyboardModifiers(modifiers)); },
+                [](TFlightFrm* w) { w->ExitBtn->click(); });
+        // The key typed nothing into the field.
+        QCOMPARE(main()->City1ApcB->text(), QStringLiteral("LHR"));
+    }
+
+    void theTwoValuesTypedLastDecideTheThird() {
+        TFlightFrm w;
+        FlightFrmUnit::FlightFrm = &w;
+        w.show();
+        typeCode(w.FromApcB, "JFK");
+        typeCode(w.ToApcB, "LHR");
+        QCOMPARE(w.FromName_F->text(), QStringLiteral("New York"));
+
+        type(w.DepartE, "2026-03-28 21:00");
+        type(w.DurationE, "7:05");
+        QCOMPARE(w.ArriveE->text(), QStringLiteral("2026-03-29 09:05"));
+        QVERIFY(w.ArriveE->font().bold()); // BST at London
+        QVERIFY(w.ArriveNote_F->text().contains(QStringLiteral("+1 day")));
+        QVERIFY(w.Result_F->text().contains(QStringLiteral("after 7:05")));
+
+        // Now arrival and flight time are the last two typed: the departure follows.
+        type(w.ArriveE, "2026-03-29 10:05");
+        QCOMPARE(w.Computed(), TFlightFrm::Departure);
+        QCOMPARE(w.DepartE->text(), QStringLiteral("2026-03-28 22:00"));
+        QCOMPARE(w.DurationE->text(), QStringLiteral("7:05"));
+
+        // Then departure and arrival: the flight time follows.
+        type(w.DepartE, "2026-03-28 20:00");
+        QCOMPARE(w.Computed(), TFlightFrm::Duration);
+        QCOMPARE(w.DurationE->text(), QStringLiteral("9:05"));
+        FlightFrmUnit::FlightFrm = nullptr;
+    }
+
+    void wrongValuesAreNamedAndNothingIsComputed_data() {
+        QTest::addColumn<QString>("departure");
+        QTest::addColumn<QString>("duration");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("no such date") << "2026-02-30 10:00" << "7:05" << "YYYY-MM-DD HH:MM";
+        QTest::newRow("minutes over 59") << "2026-02-20 10:00" << "7:75" << "H:MM";
+        QTest::newRow("only one value") << "2026-02-20 10:00" << "" << "any two";
+        QTest::newRow("in the spring gap") << "2026-03-08 02:30" << "7:05"
+                                           << "2026-03-08 02:30 does not exist at JFK: the clocks go from 02:00 "
+                                              "straight to 03:00 that day.";
+    }
+    void wrongValuesAreNamedAndNothingIsComputed() {
+        QFETCH(QString, departure);
+        QFETCH(QString, duration);
+        QFETCH(QString, says);
+        TFlightFrm w;
+        w.show();
+        typeCode(w.FromApcB, "JFK");
+        typeCode(w.ToApcB, "LHR");
+        type(w.DepartE, departure);
+        type(w.DurationE, duration);
+        QVERIFY2(w.Result_F->text().contains(says), qPrintable(w.Result_F->text()));
+        QVERIFY(w.ArriveE->text().isEmpty());
+    }
+
+    void anOverlapGivesBothReadings() {
+        TFlightFrm w;
+        w.show();
+        typeCode(w.FromApcB, "JFK");
+        typeCode(w.ToApcB, "LHR");
+        type(w.DepartE, "2026-11-01 01:30");
+        type(w.DurationE, "7:00");
+        QCOMPARE(w.ArriveE->text(), QStringLiteral("2026-11-01 12:30"));
+        QVERIFY2(w.Result_F->text().contains(QStringLiteral("first at 2026-11-01 05:30 UTC, again at 2026-11-01 06:30 UTC")),
+                 qPrintable(w.Result_F->text()));
+    }
+
+    void codeFieldsKeepTheMainWindowsKeys() {
+        TFlightFrm w;
+        w.show();
+        typeCode(w.FromApcB, "LH");
+        QCOMPARE(w.FromApcB->text(), QStringLiteral("LHA")); // type-ahead: the lowest code from LH
+        QTest::keyClick(w.FromApcB, Qt::Key_Down);
+        QCOMPARE(w.FromApcB->text(), QStringLiteral("LHE"));
+        const int before = Record().asterisks;
+        QTest::keyClick(w.FromApcB, Qt::Key_Percent);
+        QVERIFY(Record().asterisks > before);
+    }
+
+    void tabOrderFollowsTheSentence() {
+        TFlightFrm w;
+        QList<QWidget*> order;
+        QWidget* x = w.FromApcB;
+        do {
+            if (x->focusPolicy() & Qt::TabFocus)
+                order << x;
+            x = x->nextInFocusChain();
+        } while (x != w.FromApcB && order.size() < 10);
+        const QList<QWidget*> expected{w.FromApcB, w.ToApcB, w.DepartE, w.DurationE, w.ArriveE, w.ExitBtn};
+        QCOMPARE(order, expected);
+        for (QWidget* control : expected)
+            QVERIFY(!control->accessibleName().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFlightFrm)
+#include "tst_flightfrm.moc"
