@@ -354,8 +354,7 @@ TEST_P(Json, GivesEveryFieldOfEveryClock) {
     const RunResult r = Run(c.args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    // One object (the canonical form reads arrays, so it is handed one inside an array).
-    EXPECT_EQ(JsonElements("[" + r.out + "]"), c.expected);
+    EXPECT_EQ(JsonElements(r.out), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -666,8 +665,7 @@ TEST_F(CliTest, JsonNamesTheZoneEachClockFollowed) {
     const RunResult r =
         Run({"--exact", "--json", "--at", "2026-01-15 12:00", "--local", "LHR", "DUB", "ZZZ"}, "Europe/Dublin");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    // One object (the canonical form reads arrays, so it is handed one inside an array).
-    EXPECT_EQ(JsonElements("[" + r.out + "]"),
+    EXPECT_EQ(JsonElements(r.out),
               (std::vector<std::string>{
                   R"({"code": "LHR", "city": "London", "date": "01-15-2026", "time": "12:00 PM", "dst": false, )"
                   R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-29-2026. Ends on 10-25-2026. ", )"
