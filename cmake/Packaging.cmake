@@ -46,6 +46,20 @@ if(TARGET meridel-cli)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 endif()
 
+# A stripped install (cpack strips) also drops the compiler's .comment notes, as Debian's own
+# packages do.
+if(CMAKE_OBJCOPY)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      foreach(program meridel meridel-cli)
+        set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+        if(EXISTS \"\${path}\")
+          execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment \"\${path}\")
+        endif()
+      endforeach()
+    endif()")
+endif()
+
 # The licences and attributions travel with the programs: the copyright file holds the texts
 # of all four, data/README.md where the airport rows come from.
 meridel_gzip(${PROJECT_SOURCE_DIR}/docs/changelog ${MERIDEL_PACKAGE_FILES}/changelog.gz)
