@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-ship}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "${JOBS:-2}" --target meridel bench_ui_startup bench_ui_search bench_ui_soak \
-    bench_ui_lifecycle bench_airports bench_clock
+    bench_ui_lifecycle bench_airports bench_clock baseline_window xmapwait
 
 sandbox=$(mktemp -d)
 trap 'rm -rf "$sandbox"' EXIT
@@ -17,6 +17,8 @@ export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$sandbox"
 quiet() { grep -v -e 'does not support raise' -e 'XDG_RUNTIME_DIR' -e 'built as DEBUG' || true; }
 
 echo "== machine: $(nproc) cores, $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "== start-up under Xvfb and resident memory, against a plain window with the main window's widgets"
+"$root/bench/xstart.sh" "$build" 9 2>&1 | quiet
 echo "== start-up and peak memory"
 "$root/bench/startup.sh" "$build" 21 2>&1 | quiet
 echo "== idle ticking"

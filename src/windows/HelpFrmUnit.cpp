@@ -229,9 +229,9 @@ THelpFrm::THelpFrm(QWidget* parent) : QDialog(parent) {
     VersionInfo->setText(QStringLiteral("Meridel ") + QString::fromStdString(version) + QStringLiteral("  ") +
                          QString::fromUtf8(kClosingNotice));
     VersionInfo->setAccessibleName(VersionInfo->text());
+    // The guide itself is filled in on the first showing (showEvent): laid-out text costs memory
+    // and start-up time in a window most runs never open.
     HelpTextM->clear();
-    HelpTextM->setPlainText(GuideLines().join(QLatin1Char('\n')));
-    HelpTextM->moveCursor(QTextCursor::Start);
 }
 
 THelpFrm::~THelpFrm() {
@@ -241,6 +241,11 @@ THelpFrm::~THelpFrm() {
 }
 
 void THelpFrm::showEvent(QShowEvent* event) {
+    if (!guideFilled_) {
+        guideFilled_ = true;
+        HelpTextM->setPlainText(GuideLines().join(QLatin1Char('\n')));
+        HelpTextM->moveCursor(QTextCursor::Start);
+    }
     QDialog::showEvent(event);
     // The guide has the focus the first time, so Page Down scrolls at once; later showings keep
     // whatever had it when the window was closed, and the scroll position.

@@ -35,6 +35,7 @@ class THelpFrm : public QDialog {
 
   private:
     bool shownBefore_ = false;
+    bool guideFilled_ = false;
 };
 
 extern THelpFrm* HelpFrm;

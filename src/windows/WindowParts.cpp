@@ -58,19 +58,24 @@ void SetBackground(QWidget* widget, const QColor& colour) {
     widget->setAutoFillBackground(true);
 }
 
-Picture::Picture(const QString& resource, QWidget* parent)
-    : QWidget(parent), renderer_(new QSvgRenderer(resource, this)) {
+Picture::Picture(const QString& resource, QWidget* parent) : QWidget(parent), resource_(resource) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
 }
 
+QSvgRenderer* Picture::Renderer() const {
+    if (!renderer_)
+        renderer_ = new QSvgRenderer(resource_, const_cast<Picture*>(this));
+    return renderer_;
+}
+
 bool Picture::isValid() const {
-    return renderer_->isValid();
+    return Renderer()->isValid();
 }
 
 void Picture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    renderer_->render(&painter, QRectF(rect()));
+    Renderer()->render(&painter, QRectF(rect()));
 }
 
 bool IsEnterKey(int key) {

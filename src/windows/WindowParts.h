@@ -40,7 +40,10 @@ class Picture : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QSvgRenderer* renderer_;
+    QSvgRenderer* Renderer() const;
+
+    QString resource_;
+    mutable QSvgRenderer* renderer_ = nullptr; // parsed on first use: most windows start hidden
 };
 
 // A push button that is clicked when Enter is released on it. The press is swallowed so that the

@@ -206,6 +206,12 @@ class TestHelpFrm : public QObject {
     void guideLayout() {
         const QStringList lines = HelpFrmUnit::GuideLines();
         QVERIFY(lines.size() > 100);
+        // The memo is filled when the window is first shown, and keeps its text when shown again.
+        HelpFrm->show();
+        QCOMPARE(HelpFrm->HelpTextM->toPlainText(), lines.join(QLatin1Char('\n')));
+        QCOMPARE(HelpFrm->HelpTextM->textCursor().position(), 0);
+        HelpFrm->hide();
+        HelpFrm->show();
         QCOMPARE(HelpFrm->HelpTextM->toPlainText(), lines.join(QLatin1Char('\n')));
 
         // The 13 headings, once each, in order.

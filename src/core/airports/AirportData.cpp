@@ -317,14 +317,21 @@ void BuildAirportTable() {
     // The merge by code. A user entry with a built-in code takes that row's place; any other
     // needs a free slot, and is refused once taking one would leave no room for the built-in
     // rows still to come. Built-in rows are never dropped.
-    const auto& builtIn = BuiltInAirports();
-    const std::size_t room = g_table.size(), n = std::min(builtIn.size(), room), m = entries.size();
+    // Built-in rows are decoded from the record block straight into their slots; no decoded copy
+    // of the whole block is kept for this.
+    const auto builtInRecord = [](std::size_t row) { return detail::kAirportBlock + row * kRecordSize; };
+    const auto builtInCode = [&](std::size_t row) {
+        const unsigned char* r = builtInRecord(row);
+        return std::string_view(reinterpret_cast<const char*>(r + 1), std::min<std::size_t>(r[0], 3));
+    };
+    const std::size_t room = g_table.size(), n = std::min(detail::kAirportBlockSize / kRecordSize, room),
+                      m = entries.size();
     std::size_t i = 0, j = 0, t = 0;
     const UserEntry* firstRefused = nullptr;
     while (i < n || j < m) {
         if (j >= m) {
             g_builtInRow[t] = static_cast<std::int16_t>(i + 1);
-            g_table[t++] = builtIn[i++];
+            g_table[t++] = DecodeRecord(builtInRecord(i++));
         } else if (i >= n) {
             if (t < room) {
                 g_builtInRow[t] = 0;
@@ -335,12 +342,12 @@ void BuildAirportTable() {
             ++j;
         } else {
             const std::string_view userCode = entries[j].rec.airportCode.view();
-            const std::string_view builtInCode = builtIn[i].airportCode.view();
-            if (userCode == builtInCode) {
+            const std::string_view code = builtInCode(i);
+            if (userCode == code) {
                 g_builtInRow[t] = 0;
                 g_table[t++] = entries[j++].rec;
                 ++i;
-            } else if (userCode < builtInCode) {
+            } else if (userCode < code) {
                 if (t + (n - i) < room) {
                     g_builtInRow[t] = 0;
                     g_table[t++] = entries[j].rec;
@@ -350,7 +357,7 @@ void BuildAirportTable() {
                 ++j;
             } else {
                 g_builtInRow[t] = static_cast<std::int16_t>(i + 1);
-                g_table[t++] = builtIn[i++];
+                g_table[t++] = DecodeRecord(builtInRecord(i++));
             }
         }
     }
