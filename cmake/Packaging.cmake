@@ -9,14 +9,10 @@ if(TARGET meridel)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${PROJECT_SOURCE_DIR}/data/pictures/icon.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME meridel.svg)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/data/desktop/meridel-128.png)
-    install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/meridel-128.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps RENAME meridel.png)
-  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/meridel-128.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps RENAME meridel.png)
 endif()
-if(TARGET meridel-cli)
-  install(TARGETS meridel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS meridel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/data/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
 
