@@ -296,22 +296,14 @@ void TMeridelFrm::BuildControls() {
         int x;
         const char* hint;
         void (TMeridelFrm::*click)();
-        void (TMeridelFrm::*enter)();
-        void (TMeridelFrm::*exit)();
     };
     const ButtonDef buttons[] = {
-        {&HelpBtn, "HelpBtn", "help", 3, "Help", &TMeridelFrm::HelpBtnClick, &TMeridelFrm::HelpBtnEnter,
-         &TMeridelFrm::HelpBtnExit},
-        {&SearchBtn, "SearchBtn", "search", 40, "Find", &TMeridelFrm::SearchBtnClick, &TMeridelFrm::SearchBtnEnter,
-         &TMeridelFrm::SearchBtnExit},
-        {&CalcBtn, "CalcBtn", "calc", 78, "Time Shifting", &TMeridelFrm::CalcBtnClick, &TMeridelFrm::CalcBtnEnter,
-         &TMeridelFrm::CalcBtnExit},
-        {&SettingsBtn, "SettingsBtn", "settings", 116, "Settings", &TMeridelFrm::SettingsBtnClick,
-         &TMeridelFrm::SettingsBtnEnter, &TMeridelFrm::SettingsBtnExit},
-        {&MinimizeBtn, "MinimizeBtn", "minimize", 328, "Minimize", &TMeridelFrm::MinimizeBtnClick,
-         &TMeridelFrm::MinimizeBtnEnter, &TMeridelFrm::MinimizeBtnExit},
-        {&ExitBtn, "ExitBtn", "exit", 364, "Exit", &TMeridelFrm::ExitBtnClick, &TMeridelFrm::ExitBtnEnter,
-         &TMeridelFrm::ExitBtnExit},
+        {&HelpBtn, "HelpBtn", "help", 3, "Help", &TMeridelFrm::HelpBtnClick},
+        {&SearchBtn, "SearchBtn", "search", 40, "Find", &TMeridelFrm::SearchBtnClick},
+        {&CalcBtn, "CalcBtn", "calc", 78, "Time Shifting", &TMeridelFrm::CalcBtnClick},
+        {&SettingsBtn, "SettingsBtn", "settings", 116, "Settings", &TMeridelFrm::SettingsBtnClick},
+        {&MinimizeBtn, "MinimizeBtn", "minimize", 328, "Minimize", &TMeridelFrm::MinimizeBtnClick},
+        {&ExitBtn, "ExitBtn", "exit", 364, "Exit", &TMeridelFrm::ExitBtnClick},
     };
     for (const auto& d : buttons) {
         auto* b = new PictureButton(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(d.picture)), this);
