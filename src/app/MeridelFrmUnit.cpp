@@ -163,10 +163,6 @@ void MarkTime(QLabel* label, const Clock::ClockRow& row) {
         SetHint(label, label->property(kHintProperty).toString(), false);
 }
 
-Clock::ClockAirport ClockAirportAt(int index) {
-    return {AirportData::AirportGMTOffset(index), AirportData::AirportDLSRule(index),
-            std::string(AirportZones::ZoneAt(index))};
-}
 
 } // namespace
 
@@ -177,6 +173,7 @@ void RefreshClocks(double moment) {
     const Clock::ClockMode mode = INIUnit::ExactZonesOn() ? Clock::ClockMode::Exact : Clock::ClockMode::Rules;
     const std::optional<double> nearUtc =
         mode == Clock::ClockMode::Exact && !ShiftMode ? std::optional<double>(Platform::UtcNow()) : std::nullopt;
+    using AirportZones::ClockAirportAt;
     const auto rows = Clock::ComputeClocks(moment, LocalOffset, ClockAirportAt(LocalIndex), ClockAirportAt(City1Index),
                                            ClockAirportAt(City2Index), s.DateFormat, s.TimeFormat, ClockFormat, mode,
                                            nearUtc);
