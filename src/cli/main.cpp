@@ -31,12 +31,10 @@ constexpr int kExitUsage = 2;
 // The desktop program is named meridel; its settings folder is named after it, and this
 // program must read that file, not one of its own.
 std::string DesktopSettingsFolder() {
-    const std::string home = Platform::HomeFolder();
     const std::string self = Platform::ProgramPath();
     const auto slash = self.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : self.substr(0, slash + 1);
-    return Platform::XdgSettingsFolder(std::getenv("XDG_CONFIG_HOME"), home.empty() ? nullptr : home.c_str(),
-                                       dir + "meridel");
+    return Platform::SettingsFolderOf(dir + "meridel");
 }
 
 void InstallSeams(const Cli::Options &options) {
