@@ -28,23 +28,19 @@ if(TARGET meridel)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${PROJECT_SOURCE_DIR}/data/pictures/icon.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME meridel.svg)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/data/desktop/meridel-128.png)
-    install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/meridel-128.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps RENAME meridel.png)
-  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/meridel-128.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps RENAME meridel.png)
   configure_file(${PROJECT_SOURCE_DIR}/docs/man/meridel.1.in ${MERIDEL_PACKAGE_FILES}/meridel.1 @ONLY)
   meridel_gzip(${MERIDEL_PACKAGE_FILES}/meridel.1 ${MERIDEL_PACKAGE_FILES}/meridel.1.gz)
   install(FILES ${MERIDEL_PACKAGE_FILES}/meridel.1.gz DESTINATION ${MERIDEL_MANDIR})
 endif()
-if(TARGET meridel-cli)
-  install(TARGETS meridel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # help2man's page of its --help (tools/cli-man-page; the package check compares them).
-  meridel_gzip(${PROJECT_SOURCE_DIR}/docs/man/meridel-cli.1 ${MERIDEL_PACKAGE_FILES}/meridel-cli.1.gz)
-  install(FILES ${MERIDEL_PACKAGE_FILES}/meridel-cli.1.gz DESTINATION ${MERIDEL_MANDIR})
-  # Where bash-completion looks for a command's completion when it is first completed.
-  install(FILES ${PROJECT_SOURCE_DIR}/data/bash-completion/meridel-cli
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-endif()
+install(TARGETS meridel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# help2man's page of its --help (tools/cli-man-page; the package check compares them).
+meridel_gzip(${PROJECT_SOURCE_DIR}/docs/man/meridel-cli.1 ${MERIDEL_PACKAGE_FILES}/meridel-cli.1.gz)
+install(FILES ${MERIDEL_PACKAGE_FILES}/meridel-cli.1.gz DESTINATION ${MERIDEL_MANDIR})
+# Where bash-completion looks for a command's completion when it is first completed.
+install(FILES ${PROJECT_SOURCE_DIR}/data/bash-completion/meridel-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # A stripped install (cpack strips) also drops the compiler's .comment notes, as Debian's own
 # packages do.

@@ -1,7 +1,8 @@
 #include "app/MeridelFrmUnit.h"
 
 #include "airports/AirportData.h"
-#include "app/AirportCodeEdit.h"
+#include "shared/AirportCodeEdit.h"
+#include "shared/CodeEntry.h"
 #include "dls/DLSRules.h"
 #include "settings/INIUnit.h"
 #include "windows/FlightFrmUnit.h"
@@ -20,26 +21,17 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
-#include <QStringDecoder>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 
-static void InitMeridelResources() { Q_INIT_RESOURCE(meridel); }
-
 namespace MeridelFrmUnit {
 
 TMeridelFrm* MeridelFrm = nullptr;
-std::string LocalCode;
-int LocalIndex = 0;
-double LocalOffset = 0;
-int City1Index = 0, City2Index = 0;
 std::string City1Typed, City2Typed;
-bool ShiftMode = false;
 double ShiftBase = 0;
 int GrabX = 0, GrabY = 0;
-Clock::FormatSettings ClockFormat;
 
 namespace {
 
@@ -171,151 +163,8 @@ void MarkTime(QLabel* label, const Clock::ClockRow& row) {
         SetHint(label, label->property(kHintProperty).toString(), false);
 }
 
-Clock::ClockAirport ClockAirportAt(int index) {
-    return {AirportData::AirportGMTOffset(index), AirportData::AirportDLSRule(index),
-            std::string(AirportZones::ZoneAt(index))};
-}
-
-void ShowAirport(QLineEdit* field, QLabel* label, int index) {
-    field->setText(ToQString(AirportData::AirportCode(index)));
-    label->setText(ToQString(AirportData::ShortCityName(index)));
-    label->setToolTip(ToQString(AirportData::AirportHint(index)));
-}
-
-void SelectAll(QLineEdit* field) {
-    if (!field->text().isEmpty())
-        field->setSelection(0, static_cast<int>(field->text().size()));
-}
-
-void SelectRest(QLineEdit* field, const std::string& typed) {
-    const int len = static_cast<int>(field->text().size());
-    const int n = static_cast<int>(typed.size());
-    if (n >= len)
-        field->setCursorPosition(len);
-    else
-        field->setSelection(n, len - n);
-}
-
-void Finish(QLineEdit* field, std::string& typed) {
-    if (typed.size() >= 3) {
-        typed.clear();
-        SelectAll(field);
-    } else {
-        SelectRest(field, typed);
-    }
-}
-
-bool InRange(int vk, int lo, int hi) { return vk >= lo && vk <= hi; }
-bool PunctuationKey(int vk) { return InRange(vk, 186, 192) || InRange(vk, 219, 223); }
 
 } // namespace
-
-QString ToQString(std::string_view text) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString s = utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-    if (!utf8.hasError())
-        return s;
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void ApcKeyUp(QWidget* owner, QLineEdit* field, QLabel* label, int& index, std::string& typed,
-              Qt::KeyboardModifiers shift, int vk) {
-    if (ShiftMode || (shift & (Qt::AltModifier | Qt::ControlModifier)))
-        return;
-    const auto show = [&] { ShowAirport(field, label, index); };
-    const auto refuse = [&] { // a key that cannot be part of a code
-        Platform::PlayAsterisk();
-        index = AirportData::FindAirport(typed.empty() ? std::string("AAA") : typed);
-        show();
-        Finish(field, typed);
-    };
-
-    switch (vk) {
-    case 8: // Backspace
-        if (!typed.empty()) {
-            typed.pop_back();
-            index = AirportData::FindAirport(typed);
-            show();
-            SelectRest(field, typed);
-        } else {
-            index = AirportData::FindAirport("AAA");
-            show();
-            SelectAll(field);
-        }
-        return;
-    case 32: // Space, Page Up, Home
-    case 33:
-    case 36:
-        typed.clear();
-        index = 1;
-        show();
-        SelectAll(field);
-        return;
-    case 13: // Enter, F1
-    case 112:
-        if (SearchFrmUnit::SearchFrm)
-            ShowModalThenReturn(SearchFrmUnit::SearchFrm, owner);
-        if (!SearchFrmUnit::SelectedCode.empty()) {
-            typed.clear();
-            index = AirportData::FindAirport(SearchFrmUnit::SelectedCode);
-            show();
-            SelectAll(field);
-        }
-        return;
-    case 34: // Page Down, End
-    case 35:
-        typed.clear();
-        index = AirportData::AirportCount();
-        show();
-        SelectAll(field);
-        return;
-    case 37: // Left, Up
-    case 38:
-        typed.clear();
-        index = AirportData::PreviousAirport(index);
-        show();
-        SelectAll(field);
-        return;
-    case 39: // Right, Down
-    case 40:
-        typed.clear();
-        index = AirportData::NextAirport(index);
-        show();
-        SelectAll(field);
-        return;
-    default:
-        break;
-    }
-
-    if ((shift & Qt::ShiftModifier) && (InRange(vk, 48, 90) || PunctuationKey(vk))) {
-        refuse();
-        return;
-    }
-    if (InRange(vk, 48, 57) || InRange(vk, 65, 90)) {
-        typed += static_cast<char>(vk);
-        index = AirportData::FindAirport(typed);
-        show();
-        if (AirportData::AirportCode(index).substr(0, typed.size()) != typed) {
-            Platform::PlayAsterisk();
-            typed.clear();
-            index = AirportData::FindAirport("AAA");
-            show();
-            SelectAll(field);
-        }
-        Finish(field, typed);
-        return;
-    }
-    if (InRange(vk, 58, 64) || PunctuationKey(vk))
-        refuse();
-}
-
-void SetLocalAirport(const std::string& code, double offsetHours) {
-    LocalCode = code.substr(0, 3);
-    LocalIndex = AirportData::FindAirport(code);
-    if (MeridelFrm)
-        MeridelFrm->LocalCity_F->setText(ToQString(LocalCode));
-    LocalOffset = Clock::OffsetToSpan(offsetHours);
-}
 
 void RefreshClocks(double moment) {
     const auto& s = INIUnit::Settings;
@@ -324,6 +173,7 @@ void RefreshClocks(double moment) {
     const Clock::ClockMode mode = INIUnit::ExactZonesOn() ? Clock::ClockMode::Exact : Clock::ClockMode::Rules;
     const std::optional<double> nearUtc =
         mode == Clock::ClockMode::Exact && !ShiftMode ? std::optional<double>(Platform::UtcNow()) : std::nullopt;
+    using AirportZones::ClockAirportAt;
     const auto rows = Clock::ComputeClocks(moment, LocalOffset, ClockAirportAt(LocalIndex), ClockAirportAt(City1Index),
                                            ClockAirportAt(City2Index), s.DateFormat, s.TimeFormat, ClockFormat, mode,
                                            nearUtc);
@@ -339,16 +189,6 @@ void RefreshClocks(double moment) {
     MarkTime(f.LocalTime_F, rows[0]);
     MarkTime(f.City1Time_F, rows[1]);
     MarkTime(f.City2Time_F, rows[2]);
-}
-
-void ShowModalThenReturn(QDialog* dialog, QWidget* owner) {
-    dialog->exec();
-    dialog->hide();
-    if (owner) {
-        owner->show();
-        owner->raise();
-        owner->activateWindow();
-    }
 }
 
 void CreateWindows() {
@@ -388,6 +228,17 @@ void ResetForTests() {
 
 TMeridelFrm::TMeridelFrm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     MeridelFrm = this;
+    // The code fields below this window reach the search window and the local code's label
+    // through these.
+    SearchForCode = [](QWidget* owner) {
+        if (SearchFrmUnit::SearchFrm)
+            ShowModalThenReturn(SearchFrmUnit::SearchFrm, owner);
+        return SearchFrmUnit::SelectedCode;
+    };
+    LocalAirportShown = [] {
+        if (MeridelFrm)
+            MeridelFrm->LocalCity_F->setText(ToQString(LocalCode));
+    };
     InitMeridelResources();
     BuildControls();
     qApp->installEventFilter(this); // keyboard preview
@@ -442,22 +293,14 @@ void TMeridelFrm::BuildControls() {
         int x;
         const char* hint;
         void (TMeridelFrm::*click)();
-        void (TMeridelFrm::*enter)();
-        void (TMeridelFrm::*exit)();
     };
     const ButtonDef buttons[] = {
-        {&HelpBtn, "HelpBtn", "help", 3, "Help", &TMeridelFrm::HelpBtnClick, &TMeridelFrm::HelpBtnEnter,
-         &TMeridelFrm::HelpBtnExit},
-        {&SearchBtn, "SearchBtn", "search", 40, "Find", &TMeridelFrm::SearchBtnClick, &TMeridelFrm::SearchBtnEnter,
-         &TMeridelFrm::SearchBtnExit},
-        {&CalcBtn, "CalcBtn", "calc", 78, "Time Shifting", &TMeridelFrm::CalcBtnClick, &TMeridelFrm::CalcBtnEnter,
-         &TMeridelFrm::CalcBtnExit},
-        {&SettingsBtn, "SettingsBtn", "settings", 116, "Settings", &TMeridelFrm::SettingsBtnClick,
-         &TMeridelFrm::SettingsBtnEnter, &TMeridelFrm::SettingsBtnExit},
-        {&MinimizeBtn, "MinimizeBtn", "minimize", 328, "Minimize", &TMeridelFrm::MinimizeBtnClick,
-         &TMeridelFrm::MinimizeBtnEnter, &TMeridelFrm::MinimizeBtnExit},
-        {&ExitBtn, "ExitBtn", "exit", 364, "Exit", &TMeridelFrm::ExitBtnClick, &TMeridelFrm::ExitBtnEnter,
-         &TMeridelFrm::ExitBtnExit},
+        {&HelpBtn, "HelpBtn", "help", 3, "Help", &TMeridelFrm::HelpBtnClick},
+        {&SearchBtn, "SearchBtn", "search", 40, "Find", &TMeridelFrm::SearchBtnClick},
+        {&CalcBtn, "CalcBtn", "calc", 78, "Time Shifting", &TMeridelFrm::CalcBtnClick},
+        {&SettingsBtn, "SettingsBtn", "settings", 116, "Settings", &TMeridelFrm::SettingsBtnClick},
+        {&MinimizeBtn, "MinimizeBtn", "minimize", 328, "Minimize", &TMeridelFrm::MinimizeBtnClick},
+        {&ExitBtn, "ExitBtn", "exit", 364, "Exit", &TMeridelFrm::ExitBtnClick},
     };
     for (const auto& d : buttons) {
         auto* b = new PictureButton(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(d.picture)), this);

@@ -3,6 +3,7 @@
 
 #include "clock/Clock.h"
 #include "platform.h"
+#include "shared/CodeEntry.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -19,40 +20,22 @@ class QMouseEvent;
 class QSlider;
 class QTimer;
 
+// Registers the main window's pictures and fonts (meridel.qrc); the library is static.
+void InitMeridelResources();
+
 namespace MeridelFrmUnit {
 
 class AirportCodeEdit;
 class TMeridelFrm;
 extern TMeridelFrm* MeridelFrm;
 
-extern std::string LocalCode;
-extern int LocalIndex;
-extern double LocalOffset;
-extern int City1Index, City2Index;
 extern std::string City1Typed, City2Typed;
-extern bool ShiftMode;
 extern double ShiftBase;
 extern int GrabX, GrabY;
-// The system's separators and day-half names for the clock formats; taken from the locale
-// when the Qt platform is installed.
-extern Clock::FormatSettings ClockFormat;
-
-// The code-entry routine shared by every airport code field (the settings window's too).
-// vk is the Windows virtual-key code of the released key (see VirtualKey).
-void ApcKeyUp(QWidget* owner, QLineEdit* field, QLabel* label, int& index, std::string& typed,
-              Qt::KeyboardModifiers shift, int vk);
-
-void SetLocalAirport(const std::string& code, double offsetHours);
 
 // Recomputes the three clocks for a moment (the PC's local time, or the shifted one) and
 // writes the labels, their boldness and their hints.
 void RefreshClocks(double moment);
-
-// Shows a window modally, then hides it and shows the owner again, brought to the front.
-void ShowModalThenReturn(QDialog* dialog, QWidget* owner);
-
-// A text of the core (8-bit, UTF-8 when it is valid, else Latin-1) as Qt shows it.
-QString ToQString(std::string_view text);
 
 // The program's start and end, shared by main() and the tests:
 // InstallQtPlatform puts in the real seams (sound, boxes, end of the event loop), the fonts

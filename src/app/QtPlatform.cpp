@@ -15,7 +15,8 @@
 
 #include <cstdio>
 
-static void InitMeridelResourcesForPlatform() { Q_INIT_RESOURCE(meridel); }
+// Q_INIT_RESOURCE must be used outside any namespace.
+void InitMeridelResources() { Q_INIT_RESOURCE(meridel); }
 
 namespace MeridelFrmUnit {
 
@@ -83,7 +84,7 @@ std::string SeparatorOf(const QString& pattern, const char* fallback) {
 } // namespace
 
 void LoadFonts() {
-    InitMeridelResourcesForPlatform();
+    InitMeridelResources();
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Gelasio-Regular.ttf"));
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Gelasio-Bold.ttf"));
     QFont::insertSubstitution(QStringLiteral("Georgia"), QStringLiteral("Gelasio"));

@@ -29,12 +29,12 @@ std::optional<long> Digits(std::string_view text) {
 
 enum class Value { None, Required, Optional };
 
-struct OptionSpec {
+struct OptionDef {
     std::string_view name;
     Value value;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionDef kOptions[] = {
     {"--local", Value::Required},       {"--at", Value::Required},      {"--shift", Value::Required},
     {"--date-format", Value::Required}, {"--time-format", Value::Required}, {"--json", Value::None},
     {"--find", Value::Required},        {"--limit", Value::Required},   {"--list", Value::None},
@@ -131,7 +131,7 @@ ParseResult ParseArgs(const std::vector<std::string> &args) {
         // --name VALUE or --name=VALUE
         const auto eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        const OptionSpec *known = nullptr;
+        const OptionDef *known = nullptr;
         for (const auto &s : kOptions)
             if (s.name == name)
                 known = &s;

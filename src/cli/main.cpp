@@ -31,12 +31,10 @@ constexpr int kExitUsage = 2;
 // The desktop program is named meridel; its settings folder is named after it, and this
 // program must read that file, not one of its own.
 std::string DesktopSettingsFolder() {
-    const std::string home = Platform::HomeFolder();
     const std::string self = Platform::ProgramPath();
     const auto slash = self.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : self.substr(0, slash + 1);
-    return Platform::XdgSettingsFolder(std::getenv("XDG_CONFIG_HOME"), home.empty() ? nullptr : home.c_str(),
-                                       dir + "meridel");
+    return Platform::SettingsFolderOf(dir + "meridel");
 }
 
 void InstallSeams(const Cli::Options &options) {
@@ -169,11 +167,7 @@ int RunClocks(const Cli::Options &o) {
         mode == Clock::ClockMode::Exact && !o.at && !o.shift ? std::optional<double>(Platform::UtcNow())
                                                              : std::nullopt;
 
-    const auto airport = [](int pos) {
-        return Clock::ClockAirport{AirportData::AirportGMTOffset(pos), AirportData::AirportDLSRule(pos),
-                                   std::string(AirportZones::ZoneAt(pos))};
-    };
-    const Clock::ClockAirport local = airport(localPos);
+    const Clock::ClockAirport local = AirportZones::ClockAirportAt(localPos);
     const double localSpan = Clock::OffsetToSpan(local.gmtOffsetHours);
 
     // The day count covers the years 1 to 9999; beyond them the clocks would silently stick
@@ -192,7 +186,7 @@ int RunClocks(const Cli::Options &o) {
     Clock::ClockBase base = Clock::LocalClock(moment, localSpan, local, mode, nearUtc);
     std::vector<Clock::ClockRow> cityRows;
     for (const int pos : cityPos)
-        cityRows.push_back(Clock::CityClock(base, airport(pos)));
+        cityRows.push_back(Clock::CityClock(base, AirportZones::ClockAirportAt(pos)));
     // An unknown rule has been reported on stderr: no half-right clocks on stdout.
     if (Platform::EndRequested())
         return kExitFatal;

@@ -115,11 +115,7 @@ Seams Defaults() {
     s.showInfo = [](const std::string& m) { std::cerr << m << '\n'; };
     s.localNow = SystemLocalNow;
     s.standardOffsetHours = SystemStandardOffsetHours;
-    s.settingsFolder = [] {
-        const std::string home = HomeFolder();
-        return XdgSettingsFolder(std::getenv("XDG_CONFIG_HOME"), home.empty() ? nullptr : home.c_str(),
-                                 ProgramPath());
-    };
+    s.settingsFolder = [] { return SettingsFolderOf(ProgramPath()); };
     s.compareNoCase = LocaleCompareNoCase;
     s.endRequested = [] {};
     s.writeFile = [](int fd, const char* data, std::size_t size) -> long { return ::write(fd, data, size); };
@@ -177,6 +173,11 @@ std::string ZoneFromTz(const char* tz) {
     if (value.empty())
         return "UTC";
     return AfterZoneinfo(value);
+}
+
+std::string SettingsFolderOf(const std::string& programPath) {
+    const std::string home = HomeFolder();
+    return XdgSettingsFolder(std::getenv("XDG_CONFIG_HOME"), home.empty() ? nullptr : home.c_str(), programPath);
 }
 
 std::string XdgSettingsFolder(const char* xdgConfigHome, const char* home, const std::string& programPath) {

@@ -56,6 +56,9 @@ std::string ZoneFromTz(const char* tz);
 // The settings folder by the XDG rules: $XDG_CONFIG_HOME/<program>/ (when absolute), else
 // $HOME/.config/<program>/, else the program file's own folder. Pure, for tests.
 std::string XdgSettingsFolder(const char* xdgConfigHome, const char* home, const std::string& programPath);
+// The same rules read from this process's environment: the settings folder of the program at
+// programPath.
+std::string SettingsFolderOf(const std::string& programPath);
 // $HOME, else the account's home folder ("" when there is none).
 std::string HomeFolder();
 // Full path of the running program file ("" when unknown).

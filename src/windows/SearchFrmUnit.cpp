@@ -1,8 +1,8 @@
 #include "windows/SearchFrmUnit.h"
 
 #include "airports/AirportData.h"
-#include "app/MeridelFrmUnit.h"
 #include "settings/INIUnit.h"
+#include "shared/CodeEntry.h"
 #include "windows/WindowParts.h"
 
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "windows/SettingsFrmUnit.h"
 
 #include "airports/AirportData.h"
-#include "app/AirportCodeEdit.h"
-#include "app/MeridelFrmUnit.h"
+#include "shared/AirportCodeEdit.h"
+#include "shared/CodeEntry.h"
 #include "settings/INIUnit.h"
 #include "windows/WindowParts.h"
 

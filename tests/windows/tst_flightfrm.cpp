@@ -2,7 +2,7 @@
 // typed values deciding the third, its messages, its place, and the code fields' keys.
 #include "program_fixture.h"
 
-#include "app/AirportCodeEdit.h"
+#include "shared/AirportCodeEdit.h"
 #include "windows/FlightFrmUnit.h"
 
 #include <QAction>

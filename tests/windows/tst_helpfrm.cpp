@@ -2,7 +2,7 @@
 // that close it, its focus on first opening, and its place kept between showings and runs.
 #include "program_fixture.h"
 
-#include "app/AirportCodeEdit.h"
+#include "shared/AirportCodeEdit.h"
 #include "windows/HelpFrmUnit.h"
 #include "windows/SearchFrmUnit.h"
 #include "windows/WindowParts.h"

@@ -1,7 +1,7 @@
 // The main window driven as a user drives it: real key and mouse events, a fake clock, a
 // recording sound and recording message boxes, a private settings folder.
 #include "airports/AirportData.h"
-#include "app/AirportCodeEdit.h"
+#include "shared/AirportCodeEdit.h"
 #include "app/MeridelFrmUnit.h"
 #include "clock/Clock.h"
 #include "dls/DLSRules.h"

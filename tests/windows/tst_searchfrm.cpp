@@ -2,7 +2,7 @@
 // round trips from the main window. Runs on the real built-in airport table.
 #include "program_fixture.h"
 
-#include "app/AirportCodeEdit.h"
+#include "shared/AirportCodeEdit.h"
 #include "windows/SearchFrmUnit.h"
 #include "windows/WindowParts.h"
 

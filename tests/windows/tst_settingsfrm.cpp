@@ -3,7 +3,7 @@
 // the main window and the search window.
 #include "program_fixture.h"
 
-#include "app/AirportCodeEdit.h"
+#include "shared/AirportCodeEdit.h"
 #include "windows/SearchFrmUnit.h"
 #include "windows/SettingsFrmUnit.h"
 #include "windows/WindowParts.h"

@@ -1,5 +1,5 @@
 // Qt key events to the Windows virtual-key codes that the code-entry table speaks.
-#include "app/AirportCodeEdit.h"
+#include "shared/AirportCodeEdit.h"
 
 #include <QKeyEvent>
 #include <QtTest>

@@ -2,6 +2,7 @@
 
 #include "platform.h"
 #include "settings/INIUnit.h"
+#include "text/AsciiText.h"
 
 #include <algorithm>
 #include <bit>
@@ -40,7 +41,7 @@ const AirportRec& At(int pos) {
     return g_table[static_cast<std::size_t>(pos - 1)];
 }
 
-char UpperByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+using AsciiText::UpperByte;
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
@@ -140,12 +141,7 @@ struct UserEntry {
 
 } // namespace
 
-std::string AsciiUpper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = UpperByte(c);
-    return out;
-}
+std::string AsciiUpper(std::string_view text) { return AsciiText::Upper(text); }
 
 AirportRec DecodeRecord(const unsigned char* record) {
     auto text = [record](std::size_t at, std::size_t room) {
@@ -425,7 +421,7 @@ bool ListLineContains(int pos, std::string_view upperText) {
     std::size_t n = 0;
     const auto put = [&](std::string_view part) {
         for (const char c : part)
-            line[n++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            line[n++] = UpperByte(c);
     };
     put(r.airportCode.view());
     put("-");

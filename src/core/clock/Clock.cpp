@@ -3,6 +3,7 @@
 #include "airports/AirportData.h"
 #include "dls/DLSRules.h"
 #include "platform.h"
+#include "text/AsciiText.h"
 #include "zones/ExactZones.h"
 
 #include <algorithm>
@@ -20,14 +21,14 @@ constexpr long long kMsPerDayInt = 86400000;
 constexpr long long kFirstDay = (sys_days{year{1} / January / 1} - kEpoch).count();
 constexpr long long kLastDay = (sys_days{year{9999} / December / 31} - kEpoch).count();
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+using AsciiText::UpperByte;
 
 // Whether text at pos starts with code (upper case), letters compared without regard to case.
 bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view code) {
     if (text.size() - pos < code.size())
         return false;
     for (std::size_t k = 0; k < code.size(); ++k)
-        if (Upper(text[pos + k]) != code[k])
+        if (UpperByte(text[pos + k]) != code[k])
             return false;
     return true;
 }
@@ -69,9 +70,9 @@ bool UsesTwelveHourClock(std::string_view format) {
 
 // Length of the run of the same letter (either case) starting at pos.
 std::size_t RunLength(std::string_view format, std::size_t pos) {
-    const char letter = Upper(format[pos]);
+    const char letter = UpperByte(format[pos]);
     std::size_t end = pos + 1;
-    while (end < format.size() && Upper(format[end]) == letter)
+    while (end < format.size() && UpperByte(format[end]) == letter)
         ++end;
     return end - pos;
 }
@@ -149,7 +150,7 @@ std::string FormatDateTime(std::string_view format, double dateTime, const Forma
 
     for (std::size_t i = 0; i < format.size();) {
         const char c = format[i];
-        const char u = Upper(c);
+        const char u = UpperByte(c);
         if (c == '\'' || c == '"') {
             const Literal literal = Quoted(format, i);
             out.append(literal.text);

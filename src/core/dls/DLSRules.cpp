@@ -3,6 +3,7 @@
 #include "airports/AirportData.h"
 #include "clock/Clock.h"
 #include "platform.h"
+#include "text/AsciiText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -77,7 +78,7 @@ bool SameNameNoCase(std::string_view a, std::string_view upperB) {
     if (a.size() != upperB.size())
         return false;
     for (std::size_t k = 0; k < a.size(); ++k) {
-        const char c = (a[k] >= 'a' && a[k] <= 'z') ? static_cast<char>(a[k] - 'a' + 'A') : a[k];
+        const char c = AsciiText::UpperByte(a[k]);
         if (c != upperB[k])
             return false;
     }
@@ -147,7 +148,7 @@ double GetDLSOffsetForRule(std::string_view rule, std::string& hint, double mome
         MeridelFrmUnit::CheckOrAbort(false, "DLSRuleTable not defined");
     hint.clear();
 
-    const std::string RULE = AirportData::AsciiUpper(rule);
+    const std::string RULE = AsciiText::Upper(rule);
     if (RULE == "N" || RULE == "U")
         return 0;
 

@@ -1,14 +1,14 @@
 #include "settings/IniFile.h"
 
+#include "text/AsciiText.h"
+
 #include <limits>
 #include <unordered_map>
 
 namespace INIUnit {
 namespace {
 
-char FoldAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char FoldAscii(char c) { return AsciiText::UpperByte(c); }
 
 std::string FoldedKey(std::string_view s) {
     std::string out(s);

@@ -37,4 +37,8 @@ std::string_view ZoneForCode(std::string_view code) {
 
 std::string_view ZoneAt(int pos) { return BuiltInZone(AirportData::BuiltInRow(pos)); }
 
+Clock::ClockAirport ClockAirportAt(int pos) {
+    return {AirportData::AirportGMTOffset(pos), AirportData::AirportDLSRule(pos), std::string(ZoneAt(pos))};
+}
+
 } // namespace AirportZones

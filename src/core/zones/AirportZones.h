@@ -2,6 +2,8 @@
 // User airports have none: they follow their rule.
 #pragma once
 
+#include "clock/Clock.h"
+
 #include <string_view>
 
 namespace AirportZones {
@@ -13,5 +15,8 @@ std::string_view BuiltInZone(int builtInRow);
 std::string_view ZoneForCode(std::string_view code);
 // The zone of a position of the working table: its built-in row's, "" for a user entry.
 std::string_view ZoneAt(int pos);
+// What the clocks need of a position: its standard offset, its rule and its zone. The window's
+// rows and the terminal's both take their airports from here.
+Clock::ClockAirport ClockAirportAt(int pos);
 
 } // namespace AirportZones

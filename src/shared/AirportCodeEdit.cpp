@@ -1,4 +1,4 @@
-#include "app/AirportCodeEdit.h"
+#include "shared/AirportCodeEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>

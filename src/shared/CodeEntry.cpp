@@ -1,0 +1,173 @@
+#include "shared/CodeEntry.h"
+
+#include "airports/AirportData.h"
+#include "platform.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringDecoder>
+
+namespace MeridelFrmUnit {
+
+std::string LocalCode;
+int LocalIndex = 0;
+double LocalOffset = 0;
+int City1Index = 0, City2Index = 0;
+bool ShiftMode = false;
+Clock::FormatSettings ClockFormat;
+
+std::string (*SearchForCode)(QWidget* owner) = nullptr;
+void (*LocalAirportShown)() = nullptr;
+
+void ShowAirport(QLineEdit* field, QLabel* label, int index) {
+    field->setText(ToQString(AirportData::AirportCode(index)));
+    label->setText(ToQString(AirportData::ShortCityName(index)));
+    label->setToolTip(ToQString(AirportData::AirportHint(index)));
+}
+
+void SelectAll(QLineEdit* field) {
+    if (!field->text().isEmpty())
+        field->setSelection(0, static_cast<int>(field->text().size()));
+}
+
+namespace {
+
+void SelectRest(QLineEdit* field, const std::string& typed) {
+    const int len = static_cast<int>(field->text().size());
+    const int n = static_cast<int>(typed.size());
+    if (n >= len)
+        field->setCursorPosition(len);
+    else
+        field->setSelection(n, len - n);
+}
+
+void Finish(QLineEdit* field, std::string& typed) {
+    if (typed.size() >= 3) {
+        typed.clear();
+        SelectAll(field);
+    } else {
+        SelectRest(field, typed);
+    }
+}
+
+bool InRange(int vk, int lo, int hi) { return vk >= lo && vk <= hi; }
+bool PunctuationKey(int vk) { return InRange(vk, 186, 192) || InRange(vk, 219, 223); }
+
+} // namespace
+
+QString ToQString(std::string_view text) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString s = utf8(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (!utf8.hasError())
+        return s;
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void ApcKeyUp(QWidget* owner, QLineEdit* field, QLabel* label, int& index, std::string& typed,
+              Qt::KeyboardModifiers shift, int vk) {
+    if (ShiftMode || (shift & (Qt::AltModifier | Qt::ControlModifier)))
+        return;
+    const auto show = [&] { ShowAirport(field, label, index); };
+    const auto refuse = [&] { // a key that cannot be part of a code
+        Platform::PlayAsterisk();
+        index = AirportData::FindAirport(typed.empty() ? std::string("AAA") : typed);
+        show();
+        Finish(field, typed);
+    };
+
+    switch (vk) {
+    case 8: // Backspace
+        if (!typed.empty()) {
+            typed.pop_back();
+            index = AirportData::FindAirport(typed);
+            show();
+            SelectRest(field, typed);
+        } else {
+            index = AirportData::FindAirport("AAA");
+            show();
+            SelectAll(field);
+        }
+        return;
+    case 32: // Space, Page Up, Home
+    case 33:
+    case 36:
+        typed.clear();
+        index = 1;
+        show();
+        SelectAll(field);
+        return;
+    case 13: // Enter, F1
+    case 112:
+        if (const std::string picked = SearchForCode ? SearchForCode(owner) : std::string(); !picked.empty()) {
+            typed.clear();
+            index = AirportData::FindAirport(picked);
+            show();
+            SelectAll(field);
+        }
+        return;
+    case 34: // Page Down, End
+    case 35:
+        typed.clear();
+        index = AirportData::AirportCount();
+        show();
+        SelectAll(field);
+        return;
+    case 37: // Left, Up
+    case 38:
+        typed.clear();
+        index = AirportData::PreviousAirport(index);
+        show();
+        SelectAll(field);
+        return;
+    case 39: // Right, Down
+    case 40:
+        typed.clear();
+        index = AirportData::NextAirport(index);
+        show();
+        SelectAll(field);
+        return;
+    default:
+        break;
+    }
+
+    if ((shift & Qt::ShiftModifier) && (InRange(vk, 48, 90) || PunctuationKey(vk))) {
+        refuse();
+        return;
+    }
+    if (InRange(vk, 48, 57) || InRange(vk, 65, 90)) {
+        typed += static_cast<char>(vk);
+        index = AirportData::FindAirport(typed);
+        show();
+        if (AirportData::AirportCode(index).substr(0, typed.size()) != typed) {
+            Platform::PlayAsterisk();
+            typed.clear();
+            index = AirportData::FindAirport("AAA");
+            show();
+            SelectAll(field);
+        }
+        Finish(field, typed);
+        return;
+    }
+    if (InRange(vk, 58, 64) || PunctuationKey(vk))
+        refuse();
+}
+
+void SetLocalAirport(const std::string& code, double offsetHours) {
+    LocalCode = code.substr(0, 3);
+    LocalIndex = AirportData::FindAirport(code);
+    if (LocalAirportShown)
+        LocalAirportShown();
+    LocalOffset = Clock::OffsetToSpan(offsetHours);
+}
+
+void ShowModalThenReturn(QDialog* dialog, QWidget* owner) {
+    dialog->exec();
+    dialog->hide();
+    if (owner) {
+        owner->show();
+        owner->raise();
+        owner->activateWindow();
+    }
+}
+} // namespace MeridelFrmUnit
