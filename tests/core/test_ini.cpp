@@ -1,4 +1,6 @@
 // meridel.ini: the reader/writer rules, LoadSettings, SaveSettings and the first-run guess.
+#include "settings_folder_fixture.h"
+
 #include "platform.h"
 #include "settings/INIUnit.h"
 #include "settings/IniFile.h"
@@ -328,40 +330,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- the settings file on disk
 
-class SettingsFile : public ::testing::Test {
+class SettingsFile : public SettingsFolderTest {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "meridel-ini-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
-        folder_ = root_ + "/config/meridel/";
-        Platform::Seams seams;
-        seams.settingsFolder = [this] { return folder_; };
-        seams.showInfo = [this](const std::string &m) { messages_.push_back(m); };
+    void AddSeams(Platform::Seams &seams) override {
         seams.standardOffsetHours = [this] {
             ++offsetCalls_;
             return offset_;
         };
-        Platform::Install(seams);
-        INIUnit::ResetForTests();
-    }
-    void TearDown() override {
-        Platform::Install(Platform::Defaults());
-        INIUnit::ResetForTests();
-        std::error_code ec;
-        fs::permissions(root_, fs::perms::owner_all, ec);
-        fs::remove_all(root_, ec);
-    }
-    std::string Path() const { return folder_ + "meridel.ini"; }
-    void WriteFile(const std::string &bytes) {
-        fs::create_directories(folder_);
-        std::ofstream(Path(), std::ios::binary) << bytes;
-    }
-    std::string ReadFile() const {
-        std::ifstream in(Path(), std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
     }
     std::vector<std::string> FolderEntries() const {
         std::vector<std::string> names;
@@ -371,8 +346,6 @@ class SettingsFile : public ::testing::Test {
         return names;
     }
 
-    std::string root_, folder_;
-    std::vector<std::string> messages_;
     double offset_ = 0;
     int offsetCalls_ = 0;
 };

@@ -1,5 +1,7 @@
 // kill -9 in the middle of a burst of saves must never leave meridel.ini truncated, empty or
 // half old, half new: the user's airports live in that file and nothing else keeps them.
+#include "settings_folder_fixture.h"
+
 #include "platform.h"
 #include "settings/INIUnit.h"
 #include "settings/IniFile.h"
@@ -32,32 +34,8 @@ namespace {
 constexpr int kAirportLines = 2000;
 constexpr int kKills = 70;
 
-class SettingsSurviveKill : public ::testing::Test {
+class SettingsSurviveKill : public SettingsFolderTest {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "meridel-kill-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
-        folder_ = root_ + "/meridel/";
-        Platform::Seams seams;
-        seams.settingsFolder = [this] { return folder_; };
-        seams.showInfo = [this](const std::string& m) { messages_.push_back(m); };
-        Platform::Install(seams);
-        INIUnit::ResetForTests();
-    }
-    void TearDown() override {
-        Platform::Install(Platform::Defaults());
-        INIUnit::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    std::string Path() const { return folder_ + "meridel.ini"; }
-    std::string ReadFile() const {
-        std::ifstream in(Path(), std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     // Temporary files a killed writer left beside the settings file; removed, counted.
     int SweepLeftovers() const {
         int n = 0;
@@ -68,9 +46,6 @@ class SettingsSurviveKill : public ::testing::Test {
             }
         return n;
     }
-
-    std::string root_, folder_;
-    std::vector<std::string> messages_;
 };
 
 std::string AirportsSection() {

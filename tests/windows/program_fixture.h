@@ -9,8 +9,10 @@
 #include "dls/DLSRules.h"
 #include "platform.h"
 #include "settings/INIUnit.h"
+#include "windows/FlightFrmUnit.h"
 #include "windows/SearchFrmUnit.h"
 #include "windows/SettingsFrmUnit.h"
+#include "zones/ExactZones.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -42,22 +44,32 @@ inline double Now() {
     return Clock::EncodeDateTime(2012, 7, 1, 20, 0, 0, 0);
 }
 
+// The recording seams: Record() gets the sound and the boxes, the PC's clock stands at Now().
+inline Platform::Seams RecordingSeams() {
+    Platform::Seams seams;
+    seams.playAsterisk = [] { ++Record().asterisks; };
+    seams.showFatal = [](const std::string& m) { Record().fatal.push_back(m); };
+    seams.showInfo = [](const std::string& m) { Record().info.push_back(m); };
+    seams.localNow = [] { return Now(); };
+    seams.standardOffsetHours = [] { return -8.0; };
+    return seams;
+}
+
 // The whole test run's settings folder and seams; it lives as long as the test object.
 class Sandbox {
   public:
     Sandbox() {
         QApplication::setQuitOnLastWindowClosed(false);
         MeridelFrmUnit::LoadFonts();
-        Platform::Seams seams;
-        seams.playAsterisk = [] { ++Record().asterisks; };
-        seams.showFatal = [](const std::string& m) { Record().fatal.push_back(m); };
-        seams.showInfo = [](const std::string& m) { Record().info.push_back(m); };
-        seams.localNow = [] { return Now(); };
-        seams.standardOffsetHours = [] { return -8.0; };
+        install(RecordingSeams());
+    }
+    // Installs `seams` with this sandbox's folder in place of the user's settings folder.
+    void install(Platform::Seams seams) const {
         const std::string folder = dir_.path().toStdString() + "/";
         seams.settingsFolder = [folder] { return folder; };
         Platform::Install(std::move(seams));
     }
+    bool isValid() const { return dir_.isValid(); }
     QString iniPath() const { return dir_.filePath(QStringLiteral("meridel.ini")); }
     void writeIni(const QByteArray& text) const {
         QFile file(iniPath());
@@ -78,22 +90,30 @@ inline QByteArray IniWith(const QByteArray& settingsLines, const QByteArray& ext
     return "[Settings]\r\nCity1=LHR\r\nCity2=GMT\r\n" + settingsLines + "\r\n" + extraSections;
 }
 
-// As main() does it, from whatever the sandbox's settings file holds.
-inline void StartProgram() {
+// Every module's state as at program start, so nothing one test leaves behind reaches the next.
+inline void ResetProgramState() {
     INIUnit::ResetForTests();
     AirportData::ResetForTests();
     DLSRules::ResetForTests();
+    ExactZones::ResetForTests();
     MeridelFrmUnit::ResetForTests();
+    MeridelFrmUnit::ClockFormat = {};
     SearchFrmUnit::ResetForTests();
     SettingsFrmUnit::ResetForTests();
+    FlightFrmUnit::ResetForTests();
     Platform::ResetEndRequest();
+}
+
+// As main() does it, from whatever the sandbox's settings file holds.
+inline void StartProgram() {
+    ResetProgramState();
     Record() = {};
     MeridelFrmUnit::CreateWindows();
 }
 
 // Destroys the windows in the program's order; the main window writes the settings file.
 inline void StopProgram() {
-    if (MeridelFrmUnit::MeridelFrm)
+    if (MeridelFrmUnit::MeridelFrm || SearchFrmUnit::SearchFrm)
         MeridelFrmUnit::DestroyWindows();
 }
 

@@ -1,15 +1,9 @@
 // The main window driven as a user drives it: real key and mouse events, a fake clock, a
 // recording sound and recording message boxes, a private settings folder.
-#include "airports/AirportData.h"
+#include "program_fixture.h"
+
 #include "shared/AirportCodeEdit.h"
-#include "app/MeridelFrmUnit.h"
-#include "clock/Clock.h"
-#include "dls/DLSRules.h"
-#include "platform.h"
-#include "settings/INIUnit.h"
 #include "windows/HelpFrmUnit.h"
-#include "windows/SearchFrmUnit.h"
-#include "windows/SettingsFrmUnit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,7 +13,6 @@
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -47,7 +40,7 @@ Q_DECLARE_METATYPE(QList<int>)
 class TestMeridelFrm : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
+    ProgramFixture::Sandbox sandbox_;
     double now_ = 0;
     int nowCalls_ = 0;
     int sounds_ = 0;
@@ -59,17 +52,9 @@ class TestMeridelFrm : public QObject {
     std::function<void()> endSeam_;                     // replaces the recorder of end requests
 
     TMeridelFrm* frm() const { return MeridelFrm; }
-    QString iniPath() const { return dir_.filePath(QStringLiteral("meridel.ini")); }
-
-    void writeIni(const QByteArray& text) {
-        QFile f(iniPath());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-    }
-    QByteArray readIni() const {
-        QFile f(iniPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QString iniPath() const { return sandbox_.iniPath(); }
+    void writeIni(const QByteArray& text) { sandbox_.writeIni(text); }
+    QByteArray readIni() const { return sandbox_.readIni(); }
     static QByteArray standardIni(const QByteArray& extraSettings = {}, const QByteArray& airports = {}) {
         QByteArray s = "[Settings]\r\nMainTop=120\r\nMainLeft=130\r\nLocalCity=JFK\r\nCity1=LHR\r\nCity2=SEA\r\n" +
                        extraSettings;
@@ -95,35 +80,24 @@ class TestMeridelFrm : public QObject {
             windowVisibleAtInfo_ = MeridelFrm && MeridelFrm->isVisible();
         };
         s.standardOffsetHours = [] { return -5.0; };
-        const std::string folder = dir_.path().toStdString() + '/';
-        s.settingsFolder = [folder] { return folder; };
         s.endRequested = [this] {
             ++endRequests_;
             if (endSeam_)
                 endSeam_();
         };
-        Platform::Install(std::move(s));
+        sandbox_.install(std::move(s));
     }
 
     // A fresh program start on whatever settings file is in the folder.
     void start() {
-        AirportData::ResetForTests();
-        DLSRules::ResetForTests();
-        INIUnit::ResetForTests();
-        Platform::ResetEndRequest();
-        MeridelFrmUnit::ResetForTests();
-        ClockFormat = {};
-        SearchFrmUnit::SelectedCode.clear();
+        ProgramFixture::ResetProgramState();
         installSeams();
         CreateWindows();
         QVERIFY(frm());
         frm()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(frm()));
     }
-    void stop() {
-        if (MeridelFrm || SearchFrmUnit::SearchFrm)
-            DestroyWindows();
-    }
+    void stop() { ProgramFixture::StopProgram(); }
     void restart(const QByteArray& ini) {
         stop();
         writeIni(ini);
@@ -180,7 +154,7 @@ class TestMeridelFrm : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
+        QVERIFY(sandbox_.isValid());
         InstallQtPlatform(*qApp); // fonts and signal handlers as in the program; seams replaced per test
     }
 
