@@ -13,19 +13,17 @@
 namespace {
 
 std::string TwoHundredAirports() {
-    std::string file =
-        "[Settings]\r\nMainTop=120\r\nMainLeft=80\r\nLocalCity=SEA\r\nCity1=NRT\r\nCity2=SYD\r\n"
-        "\r\n[airports]\r\n; my airports\r\n";
+    std::string file = "[Settings]\r\nMainTop=120\r\nMainLeft=80\r\nLocalCity=SEA\r\nCity1=NRT\r\nCity2=SYD\r\n"
+                       "\r\n[airports]\r\n; my airports\r\n";
     for (int i = 0; i < 200; ++i) {
-        const char code[] = {static_cast<char>('A' + i / 26 % 26), static_cast<char>('A' + i % 26), 'Z',
-                             '\0'};
-        file += "=" + std::string(code) + ",Some City " + std::to_string(i) + ",Country,-" +
-                std::to_string(i % 12) + ",US\r\n";
+        const char code[] = {static_cast<char>('A' + i / 26 % 26), static_cast<char>('A' + i % 26), 'Z', '\0'};
+        file += "=" + std::string(code) + ",Some City " + std::to_string(i) + ",Country,-" + std::to_string(i % 12) +
+                ",US\r\n";
     }
     return file + "\r\n[dlsrules]\r\nrule=1\r\n";
 }
 
-void BM_LoadSaveSettings(benchmark::State &state) {
+void BM_LoadSaveSettings(benchmark::State& state) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "meridel-bench-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) {
         state.SkipWithError("no temporary folder");
@@ -34,7 +32,7 @@ void BM_LoadSaveSettings(benchmark::State &state) {
     const std::string folder = tmpl + "/";
     Platform::Seams seams;
     seams.settingsFolder = [folder] { return folder; };
-    seams.showInfo = [](const std::string &) {};
+    seams.showInfo = [](const std::string&) {};
     Platform::Install(seams);
     std::ofstream(folder + "meridel.ini", std::ios::binary) << TwoHundredAirports();
 
@@ -52,7 +50,7 @@ void BM_LoadSaveSettings(benchmark::State &state) {
 }
 BENCHMARK(BM_LoadSaveSettings)->Unit(benchmark::kMicrosecond);
 
-void BM_ParseSerialize(benchmark::State &state) {
+void BM_ParseSerialize(benchmark::State& state) {
     const std::string bytes = TwoHundredAirports();
     for (auto _ : state) {
         const INIUnit::IniFile ini = INIUnit::IniFile::Parse(bytes);

@@ -3,8 +3,8 @@
 // a search typed into the search window and taken, and an orderly shutdown.
 // Needs a settings file in $XDG_CONFIG_HOME/bench_ui_lifecycle/ (the folder is named after
 // the program file; without it the first-run box waits) and QT_QPA_PLATFORM=offscreen.
-#include "shared/AirportCodeEdit.h"
 #include "app/MeridelFrmUnit.h"
+#include "shared/AirportCodeEdit.h"
 #include "windows/SearchFrmUnit.h"
 
 #include <QApplication>

@@ -37,8 +37,8 @@ void EnsureProgram() {
     static QTemporaryDir dir;
     QByteArray ini = "[Settings]\r\nLocalCity=JFK\r\nCity1=LHR\r\nCity2=ADL\r\n\r\n[airports]\r\n";
     for (int k = 0; k < 100; ++k)
-        ini += "=Q" + QByteArray::number(k / 10) + QByteArray::number(k % 10) + ", \"Town " +
-               QByteArray::number(k) + ", ST\", Someland, -5, US\r\n";
+        ini += "=Q" + QByteArray::number(k / 10) + QByteArray::number(k % 10) + ", \"Town " + QByteArray::number(k) +
+               ", ST\", Someland, -5, US\r\n";
     QFile f(dir.filePath(QStringLiteral("meridel.ini")));
     f.open(QIODevice::WriteOnly);
     f.write(ini);

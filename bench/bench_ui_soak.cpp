@@ -38,9 +38,7 @@ long StatusKb(const char* field) {
     return kb;
 }
 
-long HeapInUseKb() {
-    return static_cast<long>(mallinfo2().uordblks / 1024);
-}
+long HeapInUseKb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
 
 void Soak_RefreshClocks(benchmark::State& state) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

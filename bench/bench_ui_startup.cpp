@@ -89,7 +89,7 @@ void ResetCore() {
 // The floor: one window with the same pictures, buttons, labels, fields, slider and timer, and
 // nothing behind them.
 class PlainWindow : public QWidget {
-public:
+  public:
     PlainWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
         setFixedSize(400, 300);
         QFont f(QStringLiteral("Georgia"));
@@ -139,21 +139,21 @@ public:
 // The floor of the three secondary windows, created hidden at start-up as Meridel does: the
 // same pictures, labels, fields, list, radio buttons, text and buttons, nothing behind them.
 class PlainPicture : public QWidget {
-public:
+  public:
     PlainPicture(const QString& resource, QWidget* parent) : QWidget(parent), renderer_(resource) {}
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         renderer_.render(&p, QRectF(rect()));
     }
 
-private:
+  private:
     QSvgRenderer renderer_;
 };
 
 class PlainDialogs {
-public:
+  public:
     PlainDialogs() {
         WindowParts::InitResources();
         auto dialog = [](int w, int h, const char* picture) {
@@ -162,8 +162,7 @@ public:
             QFont f(QStringLiteral("Georgia"));
             f.setPixelSize(17);
             d->setFont(f);
-            (new PlainPicture(QStringLiteral(":/windows/%1").arg(QLatin1String(picture)), d))
-                ->setGeometry(0, 0, w, h);
+            (new PlainPicture(QStringLiteral(":/windows/%1").arg(QLatin1String(picture)), d))->setGeometry(0, 0, w, h);
             for (auto icon : {QStyle::SP_DialogCancelButton, QStyle::SP_DialogOkButton})
                 new QPushButton(d->style()->standardIcon(icon), QStringLiteral("&OK"), d);
             return d;
@@ -189,7 +188,7 @@ public:
         new QListWidget(search_.get());
     }
 
-private:
+  private:
     std::unique_ptr<QDialog> settings_, help_, search_;
 };
 

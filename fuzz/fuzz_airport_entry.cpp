@@ -166,8 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (e.error != 0)
         return 0;
     const AirportRec& rec = e.rec;
-    if (rec.airportCode.size() != 3 || rec.cityName.size() > 39 || rec.country.size() > 32 ||
-        rec.DLSRule.size() > 10)
+    if (rec.airportCode.size() != 3 || rec.cityName.size() > 39 || rec.country.size() > 32 || rec.DLSRule.size() > 10)
         Fail("a field exceeds its room", text);
     if (rec.airportCode.view().find_first_of(",abcdefghijklmnopqrstuvwxyz") != std::string_view::npos)
         Fail("code holds a comma or a lower-case letter", text);
@@ -178,11 +177,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Written back as plain fields, the record reads the same.
     if (PlainFieldSafe(rec.cityName.view()) && PlainFieldSafe(rec.country.view()) &&
-        (rec.DLSRule.size() == 0 ||
-         (rec.DLSRule.view().front() != ' ' && rec.DLSRule.view().back() != ' '))) {
+        (rec.DLSRule.size() == 0 || (rec.DLSRule.view().front() != ' ' && rec.DLSRule.view().back() != ' '))) {
         char number[512];
-        const auto res =
-            std::to_chars(number, number + sizeof number, rec.GMTOffset, std::chars_format::fixed);
+        const auto res = std::to_chars(number, number + sizeof number, rec.GMTOffset, std::chars_format::fixed);
         if (res.ec != std::errc())
             return 0;
         std::string line(rec.airportCode.view());

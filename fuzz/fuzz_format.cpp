@@ -27,10 +27,9 @@ using namespace std::chrono;
 
 [[noreturn]] void Fail(const char* what, const std::string& format, double moment, const std::string& got,
                        const std::string& want) {
-    std::fprintf(
-        stderr,
-        "fuzz_format: property broken: %s\n  format: [%s]\n  moment: %.17g\n  got:    [%s]\n  want:   [%s]\n",
-        what, format.c_str(), moment, got.c_str(), want.c_str());
+    std::fprintf(stderr,
+                 "fuzz_format: property broken: %s\n  format: [%s]\n  moment: %.17g\n  got:    [%s]\n  want:   [%s]\n",
+                 what, format.c_str(), moment, got.c_str(), want.c_str());
     std::abort();
 }
 
@@ -60,33 +59,27 @@ double PickMoment(FuzzedDataProvider& in) {
             std::memcpy(&d, bytes.data(), bytes.size());
         return d;
     }
-    case 1:
-        return in.ConsumeFloatingPointInRange(kFirstDay - 2, kLastDay + 2);
+    case 1: return in.ConsumeFloatingPointInRange(kFirstDay - 2, kLastDay + 2);
     case 2: // whole milliseconds, where rounding cannot blur the expectation
-        return static_cast<double>(
-                   in.ConsumeIntegralInRange<long long>(static_cast<long long>(kFirstDay) * kMsPerDay,
-                                                        static_cast<long long>(kLastDay) * kMsPerDay)) /
+        return static_cast<double>(in.ConsumeIntegralInRange<long long>(static_cast<long long>(kFirstDay) * kMsPerDay,
+                                                                        static_cast<long long>(kLastDay) * kMsPerDay)) /
                static_cast<double>(kMsPerDay);
-    default:
-        return in.ConsumeFloatingPointInRange(0.0, 80000.0); // 1899 to 2118
+    default: return in.ConsumeFloatingPointInRange(0.0, 80000.0); // 1899 to 2118
     }
 }
 
 void CheckDecode(double moment) {
     const Clock::DateTimeParts p = Clock::DecodeDateTime(moment);
-    const bool inRange = p.year >= 1 && p.year <= 9999 && p.month >= 1 && p.month <= 12 && p.day >= 1 &&
-                         p.hour >= 0 && p.hour < 24 && p.minute >= 0 && p.minute < 60 && p.second >= 0 &&
-                         p.second < 60 && p.millisecond >= 0 && p.millisecond < 1000 && p.weekday >= 0 &&
-                         p.weekday < 7;
-    const year_month_day ymd{year{p.year}, month{static_cast<unsigned>(p.month)},
-                             day{static_cast<unsigned>(p.day)}};
+    const bool inRange = p.year >= 1 && p.year <= 9999 && p.month >= 1 && p.month <= 12 && p.day >= 1 && p.hour >= 0 &&
+                         p.hour < 24 && p.minute >= 0 && p.minute < 60 && p.second >= 0 && p.second < 60 &&
+                         p.millisecond >= 0 && p.millisecond < 1000 && p.weekday >= 0 && p.weekday < 7;
+    const year_month_day ymd{year{p.year}, month{static_cast<unsigned>(p.month)}, day{static_cast<unsigned>(p.day)}};
     if (!inRange || !ymd.ok())
         Fail("decoded into values no calendar has", "", moment, "", "");
     if (!(moment >= kFirstDay && moment < kLastDay + 1))
         return;
     const long long days = (sys_days{ymd} - kEpoch).count();
-    const long long ms =
-        days * kMsPerDay + p.hour * 3600000LL + p.minute * 60000LL + p.second * 1000LL + p.millisecond;
+    const long long ms = days * kMsPerDay + p.hour * 3600000LL + p.minute * 60000LL + p.second * 1000LL + p.millisecond;
     const long long want = std::llround(moment * static_cast<double>(kMsPerDay));
     if (ms != want && !(want > static_cast<long long>(kLastDay + 1) * kMsPerDay - 1))
         Fail("not read to the nearest millisecond", "", moment, std::to_string(ms), std::to_string(want));
@@ -102,17 +95,15 @@ struct Code {
     bool dayHalf;  // puts h on the 12-hour clock
 };
 const Code kCodes[] = {
-    {"d", true, false},   {"dd", true, false},   {"ddd", true, false},   {"dddd", true, false},
-    {"m", true, false},   {"mm", true, false},   {"mmm", true, false},   {"mmmm", true, false},
-    {"yy", true, false},  {"yyyy", true, false}, {"h", true, false},     {"hh", true, false},
-    {"n", true, false},   {"nn", true, false},   {"s", true, false},     {"ss", true, false},
-    {"z", true, false},   {"zzz", true, false},  {"am/pm", false, true}, {"AM/PM", false, true},
-    {"a/p", false, true}, {"A/P", false, true},  {"ampm", true, true},   {":", false, false},
-    {"/", false, false},  {"-", false, false},   {" ", false, false},    {"", false, false}, // "" = quoted
+    {"d", true, false},   {"dd", true, false},  {"ddd", true, false},  {"dddd", true, false},  {"m", true, false},
+    {"mm", true, false},  {"mmm", true, false}, {"mmmm", true, false}, {"yy", true, false},    {"yyyy", true, false},
+    {"h", true, false},   {"hh", true, false},  {"n", true, false},    {"nn", true, false},    {"s", true, false},
+    {"ss", true, false},  {"z", true, false},   {"zzz", true, false},  {"am/pm", false, true}, {"AM/PM", false, true},
+    {"a/p", false, true}, {"A/P", false, true}, {"ampm", true, true},  {":", false, false},    {"/", false, false},
+    {"-", false, false},  {" ", false, false},  {"", false, false}, // "" = quoted
 };
 
-std::string Expected(std::string_view code, const std::string& literal, const Clock::DateTimeParts& t,
-                     bool twelve) {
+std::string Expected(std::string_view code, const std::string& literal, const Clock::DateTimeParts& t, bool twelve) {
     const Clock::FormatSettings fs;
     const std::string u = Upper(std::string(code));
     const bool pm = t.hour >= 12;
@@ -208,8 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [written, literal] : pieces)
         format += written;
     for (const auto& [written, literal] : pieces)
-        want += Expected(written.front() == '\'' || written.front() == '"' ? std::string_view() : written,
-                         literal, t, twelve);
+        want += Expected(written.front() == '\'' || written.front() == '"' ? std::string_view() : written, literal, t,
+                         twelve);
     const std::string got = Clock::FormatDateTime(format, moment);
     if (got != want)
         Fail("known codes give other text", format, moment, got, want);
@@ -224,18 +215,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const char* const kRules[] = {"N", "US", "EU", "OZ-AS", "Brazil", "Jordan", "OZ-LH", "Pakistan"};
     auto airport = [&] {
         Clock::ClockAirport a;
-        a.gmtOffsetHours = in.ConsumeBool() ? in.ConsumeFloatingPoint<double>()
-                                            : in.ConsumeFloatingPointInRange(-14.0, 14.0);
+        a.gmtOffsetHours =
+            in.ConsumeBool() ? in.ConsumeFloatingPoint<double>() : in.ConsumeFloatingPointInRange(-14.0, 14.0);
         a.dlsRule = kRules[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kRules) - 1)];
         return a;
     };
     const Clock::ClockAirport local = airport(), city1 = airport(), city2 = airport();
-    const auto rows = Clock::ComputeClocks(moment, Clock::OffsetToSpan(local.gmtOffsetHours), local, city1,
-                                           city2, format, raw);
+    const auto rows =
+        Clock::ComputeClocks(moment, Clock::OffsetToSpan(local.gmtOffsetHours), local, city1, city2, format, raw);
     if (rows[0].date != got)
         Fail("the local row's date is not the moment formatted", format, moment, rows[0].date, got);
     if (rows[0].time != Upper(rawOut))
-        Fail("the local row's time is not the moment formatted, upper-cased", raw, moment, rows[0].time,
-             Upper(rawOut));
+        Fail("the local row's time is not the moment formatted, upper-cased", raw, moment, rows[0].time, Upper(rawOut));
     return 0;
 }

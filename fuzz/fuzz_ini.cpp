@@ -36,9 +36,7 @@ void Require(bool ok, const char* what) {
         Fail(what);
 }
 
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= 0x20;
-}
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
 bool OneTrimmedLine(std::string_view s) {
     if (s.find_first_of("\r\n") != std::string_view::npos)
@@ -98,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!(l.size() >= 2 && l.front() == '[' && l.back() == ']'), "a header starts a section");
     }
     if (!read.leadingLines.empty()) {
-        Require(read.leadingLines.front().rfind("\xEF\xBB\xBF", 0) != 0,
-                "no byte-order mark on the first line");
+        Require(read.leadingLines.front().rfind("\xEF\xBB\xBF", 0) != 0, "no byte-order mark on the first line");
         Require(!read.leadingLines.back().empty(), "no blank line right above the first section");
     }
     for (const IniSection& s : read.sections) {

@@ -51,15 +51,12 @@ const Canberra* Library() {
         if (!h)
             return nullptr;
         static Canberra c;
-        const bool whole = Find(h, "ca_context_create", c.contextCreate) &&
-                           Find(h, "ca_context_change_props", c.changeProps) &&
-                           Find(h, "ca_context_open", c.contextOpen) &&
-                           Find(h, "ca_context_destroy", c.contextDestroy) &&
-                           Find(h, "ca_context_cancel", c.cancel) &&
-                           Find(h, "ca_context_play_full", c.playFull) &&
-                           Find(h, "ca_proplist_create", c.proplistCreate) &&
-                           Find(h, "ca_proplist_sets", c.proplistSets) &&
-                           Find(h, "ca_proplist_destroy", c.proplistDestroy);
+        const bool whole =
+            Find(h, "ca_context_create", c.contextCreate) && Find(h, "ca_context_change_props", c.changeProps) &&
+            Find(h, "ca_context_open", c.contextOpen) && Find(h, "ca_context_destroy", c.contextDestroy) &&
+            Find(h, "ca_context_cancel", c.cancel) && Find(h, "ca_context_play_full", c.playFull) &&
+            Find(h, "ca_proplist_create", c.proplistCreate) && Find(h, "ca_proplist_sets", c.proplistSets) &&
+            Find(h, "ca_proplist_destroy", c.proplistDestroy);
         return whole ? &c : nullptr;
     }();
     return lib;

@@ -1,21 +1,21 @@
 #include "app/MeridelFrmUnit.h"
 
 #include "airports/AirportData.h"
-#include "shared/AirportCodeEdit.h"
-#include "shared/CodeEntry.h"
 #include "dls/DLSRules.h"
 #include "settings/INIUnit.h"
+#include "shared/AirportCodeEdit.h"
+#include "shared/CodeEntry.h"
 #include "windows/FlightFrmUnit.h"
-#include "zones/AirportZones.h"
 #include "windows/HelpFrmUnit.h"
 #include "windows/SearchFrmUnit.h"
 #include "windows/SettingsFrmUnit.h"
+#include "zones/AirportZones.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QImage>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -41,13 +41,13 @@ const char* const kHintProperty = "meridelHint";
 
 // A button that is all picture: the SVG fills it, at whatever size the focus cue gives it.
 class PictureButton : public QAbstractButton {
-public:
+  public:
     PictureButton(const QString& picture, QWidget* parent) : QAbstractButton(parent), renderer_(picture, this) {
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
     }
 
-protected:
+  protected:
     // Enter presses the focused button, as on a native button row.
     void keyPressEvent(QKeyEvent* e) override {
         if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
@@ -67,19 +67,19 @@ protected:
             p.fillRect(rect(), QColor(255, 255, 255, 28));
     }
 
-private:
+  private:
     QSvgRenderer renderer_;
 };
 
 // One of the two background pictures, drawn at the screen's pixel density; the grey one is
 // the coloured picture drained of colour.
 class BackgroundImage : public QWidget {
-public:
+  public:
     BackgroundImage(bool grey, QWidget* parent) : QWidget(parent), grey_(grey) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         const qreal dpr = devicePixelRatioF();
         if (image_.isNull() || image_.devicePixelRatio() != dpr)
@@ -89,7 +89,7 @@ protected:
         p.drawImage(QPointF(0, 0), image_);
     }
 
-private:
+  private:
     QImage Render(qreal dpr) const {
         QSvgRenderer renderer(QStringLiteral(":/pictures/background.svg"));
         QImage img(QSize(400, 300) * dpr, QImage::Format_ARGB32_Premultiplied);
@@ -163,7 +163,6 @@ void MarkTime(QLabel* label, const Clock::ClockRow& row) {
         SetHint(label, label->property(kHintProperty).toString(), false);
 }
 
-
 } // namespace
 
 void RefreshClocks(double moment) {
@@ -174,9 +173,9 @@ void RefreshClocks(double moment) {
     const std::optional<double> nearUtc =
         mode == Clock::ClockMode::Exact && !ShiftMode ? std::optional<double>(Platform::UtcNow()) : std::nullopt;
     using AirportZones::ClockAirportAt;
-    const auto rows = Clock::ComputeClocks(moment, LocalOffset, ClockAirportAt(LocalIndex), ClockAirportAt(City1Index),
-                                           ClockAirportAt(City2Index), s.DateFormat, s.TimeFormat, ClockFormat, mode,
-                                           nearUtc);
+    const auto rows =
+        Clock::ComputeClocks(moment, LocalOffset, ClockAirportAt(LocalIndex), ClockAirportAt(City1Index),
+                             ClockAirportAt(City2Index), s.DateFormat, s.TimeFormat, ClockFormat, mode, nearUtc);
     if (!MeridelFrm)
         return;
     TMeridelFrm& f = *MeridelFrm;
@@ -649,16 +648,21 @@ bool TMeridelFrm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
         const bool in = event->type() == QEvent::FocusIn;
-        if (watched == HelpBtn) in ? HelpBtnEnter() : HelpBtnExit();
-        else if (watched == SearchBtn) in ? SearchBtnEnter() : SearchBtnExit();
-        else if (watched == CalcBtn) in ? CalcBtnEnter() : CalcBtnExit();
-        else if (watched == SettingsBtn) in ? SettingsBtnEnter() : SettingsBtnExit();
-        else if (watched == MinimizeBtn) in ? MinimizeBtnEnter() : MinimizeBtnExit();
-        else if (watched == ExitBtn) in ? ExitBtnEnter() : ExitBtnExit();
+        if (watched == HelpBtn)
+            in ? HelpBtnEnter() : HelpBtnExit();
+        else if (watched == SearchBtn)
+            in ? SearchBtnEnter() : SearchBtnExit();
+        else if (watched == CalcBtn)
+            in ? CalcBtnEnter() : CalcBtnExit();
+        else if (watched == SettingsBtn)
+            in ? SettingsBtnEnter() : SettingsBtnExit();
+        else if (watched == MinimizeBtn)
+            in ? MinimizeBtnEnter() : MinimizeBtnExit();
+        else if (watched == ExitBtn)
+            in ? ExitBtnEnter() : ExitBtnExit();
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

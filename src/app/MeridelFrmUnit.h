@@ -53,7 +53,7 @@ void ResetForTests();
 
 class TMeridelFrm : public QWidget {
     Q_OBJECT
-public:
+  public:
     TMeridelFrm();
     ~TMeridelFrm() override;
 
@@ -128,11 +128,11 @@ public:
     void AppPropsMinimize();
     void AppPropsRestore();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void BuildControls();
     void ShrinkButton(QAbstractButton* button, bool focused);
     void ShowCityRow(QLineEdit* field, QLabel* label, int index);

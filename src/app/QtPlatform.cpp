@@ -43,11 +43,12 @@ void EndEventLoop() {
     QCoreApplication::exit(0);
 }
 
-void PostEnd() { QMetaObject::invokeMethod(qApp, [] { EndEventLoop(); }, Qt::QueuedConnection); }
-
-void ToStderr(const QString& text) {
-    std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
+void PostEnd() {
+    QMetaObject::invokeMethod(
+        qApp, [] { EndEventLoop(); }, Qt::QueuedConnection);
 }
+
+void ToStderr(const QString& text) { std::fputs(qPrintable(text + QLatin1Char('\n')), stderr); }
 
 void ShowBox(QMessageBox::Icon icon, const std::string& message) {
     QString text = ToQString(message);
@@ -60,7 +61,7 @@ void ShowBox(QMessageBox::Icon icon, const std::string& message) {
     }
     QWidget* parent = MeridelFrm && MeridelFrm->isVisible() ? MeridelFrm : nullptr;
     QMessageBox box(icon, QStringLiteral("Meridel"), text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText); // the text may quote the user's own lines
+    box.setTextFormat(Qt::PlainText);        // the text may quote the user's own lines
     box.setFont(WindowParts::ArialFont(15)); // not the desktop's default, monospaced on a bare system
     ++g_boxesOpen;
     box.exec();

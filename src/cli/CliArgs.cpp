@@ -10,9 +10,7 @@
 namespace Cli {
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of a run of decimal digits, at most nine of them (so it cannot overflow).
 std::optional<long> Digits(std::string_view text) {
@@ -35,12 +33,24 @@ struct OptionDef {
 };
 
 constexpr OptionDef kOptions[] = {
-    {"--local", Value::Required},       {"--at", Value::Required},      {"--shift", Value::Required},
-    {"--date-format", Value::Required}, {"--time-format", Value::Required}, {"--json", Value::None},
-    {"--find", Value::Required},        {"--limit", Value::Required},   {"--list", Value::None},
-    {"--help", Value::None},            {"--version", Value::None},     {"--exact", Value::None},
-    {"--rules", Value::None},           {"--audit", Value::Optional},   {"--flight", Value::None},
-    {"--depart", Value::Required},      {"--arrive", Value::Required},  {"--duration", Value::Required},
+    {"--local", Value::Required},
+    {"--at", Value::Required},
+    {"--shift", Value::Required},
+    {"--date-format", Value::Required},
+    {"--time-format", Value::Required},
+    {"--json", Value::None},
+    {"--find", Value::Required},
+    {"--limit", Value::Required},
+    {"--list", Value::None},
+    {"--help", Value::None},
+    {"--version", Value::None},
+    {"--exact", Value::None},
+    {"--rules", Value::None},
+    {"--audit", Value::Optional},
+    {"--flight", Value::None},
+    {"--depart", Value::Required},
+    {"--arrive", Value::Required},
+    {"--duration", Value::Required},
     {"--later", Value::None},
 };
 
@@ -48,9 +58,7 @@ bool AllDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-std::string WithHelp(const std::string &message) {
-    return message + " (see meridel-cli --help)";
-}
+std::string WithHelp(const std::string& message) { return message + " (see meridel-cli --help)"; }
 
 } // namespace
 
@@ -76,8 +84,8 @@ std::optional<double> ParseAt(std::string_view t) {
     if (*year < 1 || !date.ok() || *hour > 23 || *minute > 59 || *second > 59)
         return std::nullopt;
     return Clock::EncodeDateTime(static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day),
-                                 static_cast<int>(*hour), static_cast<int>(*minute),
-                                 static_cast<int>(*second), static_cast<int>(*ms));
+                                 static_cast<int>(*hour), static_cast<int>(*minute), static_cast<int>(*second),
+                                 static_cast<int>(*ms));
 }
 
 std::optional<int> ParseShift(std::string_view text) {
@@ -106,15 +114,15 @@ std::optional<int> ParseYear(std::string_view text) {
     return static_cast<int>(*value);
 }
 
-ParseResult ParseArgs(const std::vector<std::string> &args) {
+ParseResult ParseArgs(const std::vector<std::string>& args) {
     ParseResult r;
-    Options &o = r.options;
+    Options& o = r.options;
     bool list = false, find = false, audit = false, clockOption = false;
     bool flight = false, flightValue = false, windowOnlyOption = false;
     bool optionsEnded = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
+        const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             o.codes.push_back(arg);
             continue;
@@ -131,8 +139,8 @@ ParseResult ParseArgs(const std::vector<std::string> &args) {
         // --name VALUE or --name=VALUE
         const auto eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        const OptionDef *known = nullptr;
-        for (const auto &s : kOptions)
+        const OptionDef* known = nullptr;
+        for (const auto& s : kOptions)
             if (s.name == name)
                 known = &s;
         if (!known) {
@@ -178,8 +186,7 @@ ParseResult ParseArgs(const std::vector<std::string> &args) {
             o.at = ParseAt(value);
             if (!o.at) {
                 r.error =
-                    "--at: expected \"YYYY-MM-DD HH:MM[:SS[.mmm]]\", a real date and time of day, got " +
-                    Quoted(value);
+                    "--at: expected \"YYYY-MM-DD HH:MM[:SS[.mmm]]\", a real date and time of day, got " + Quoted(value);
                 return r;
             }
             clockOption = windowOnlyOption = true;
@@ -221,7 +228,7 @@ ParseResult ParseArgs(const std::vector<std::string> &args) {
         } else if (name == "--flight") {
             flight = true;
         } else if (name == "--depart" || name == "--arrive") {
-            auto &slot = name == "--depart" ? o.depart : o.arrive;
+            auto& slot = name == "--depart" ? o.depart : o.arrive;
             slot = FlightTimes::ParseLocal(value);
             if (!slot) {
                 r.error = name + ": expected \"YYYY-MM-DD HH:MM\", a real date and time of day, got " + Quoted(value);

@@ -35,7 +35,7 @@ struct ParseResult {
     std::string error; // non-empty: a usage error, already worded for the user
 };
 
-ParseResult ParseArgs(const std::vector<std::string> &args);
+ParseResult ParseArgs(const std::vector<std::string>& args);
 
 // "YYYY-MM-DD HH:MM[:SS[.mmm]]", a real calendar date and time of day, years 1 to 9999.
 std::optional<double> ParseAt(std::string_view text);

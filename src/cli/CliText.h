@@ -11,7 +11,7 @@ namespace Cli {
 // The next code point of a UTF-8 text from byte i on, i advanced past it. A byte that does not
 // start a well-formed sequence (overlong forms and surrogates included) gives U+FFFD and
 // advances by one byte, so a settings file written in another 8-bit encoding still prints.
-char32_t NextCodePoint(std::string_view text, std::size_t &i);
+char32_t NextCodePoint(std::string_view text, std::size_t& i);
 
 // A JSON string literal, quotes included: well-formed UTF-8 passes through, control characters
 // are escaped, anything ill-formed becomes U+FFFD.

@@ -37,11 +37,11 @@ std::string DesktopSettingsFolder() {
     return Platform::SettingsFolderOf(dir + "meridel");
 }
 
-void InstallSeams(const Cli::Options &options) {
+void InstallSeams(const Cli::Options& options) {
     Platform::Seams seams;
-    seams.playAsterisk = [] {};                  // a lookup that misses is reported, never beeped
-    seams.showInfo = [](const std::string &) {}; // no first-run message: the defaults just apply
-    seams.showFatal = [](const std::string &message) {
+    seams.playAsterisk = [] {};                 // a lookup that misses is reported, never beeped
+    seams.showInfo = [](const std::string&) {}; // no first-run message: the defaults just apply
+    seams.showFatal = [](const std::string& message) {
         std::cout.flush();
         std::cerr << Cli::ForTerminal(message) << '\n';
     };
@@ -54,7 +54,7 @@ void InstallSeams(const Cli::Options &options) {
 
 // The position of the airport whose code is exactly this one (letter case aside), or 0. The
 // window's lookup falls back to the first airport; here a wrong code must be an error.
-int ExactAirport(const std::string &code) {
+int ExactAirport(const std::string& code) {
     if (code.size() != 3)
         return 0;
     const int pos = AirportData::FindAirport(code);
@@ -81,24 +81,24 @@ std::string RightTrimmed(std::string s) {
     return s;
 }
 
-std::string PadRight(const std::string &s, std::size_t width) {
+std::string PadRight(const std::string& s, std::size_t width) {
     const std::size_t w = Cli::DisplayWidth(s);
     return w >= width ? s : s + std::string(width - w, ' ');
 }
 
-std::string PadLeft(const std::string &s, std::size_t width) {
+std::string PadLeft(const std::string& s, std::size_t width) {
     const std::size_t w = Cli::DisplayWidth(s);
     return w >= width ? s : std::string(width - w, ' ') + s;
 }
 
-void PrintTable(const std::vector<ClockLine> &lines) {
+void PrintTable(const std::vector<ClockLine>& lines) {
     std::size_t codeW = 0, dateW = 0, timeW = 0;
-    for (const auto &l : lines) {
+    for (const auto& l : lines) {
         codeW = std::max(codeW, Cli::DisplayWidth(Cli::ForTerminal(l.code)));
         dateW = std::max(dateW, Cli::DisplayWidth(Cli::ForTerminal(l.row.date)));
         timeW = std::max(timeW, Cli::DisplayWidth(Cli::ForTerminal(l.row.time)));
     }
-    for (const auto &l : lines) {
+    for (const auto& l : lines) {
         std::string s = l.local ? "LOCAL" : "     ";
         s += "  " + PadRight(Cli::ForTerminal(l.code), codeW);
         s += "  " + PadRight(Cli::ForTerminal(l.row.date), dateW);
@@ -109,48 +109,44 @@ void PrintTable(const std::vector<ClockLine> &lines) {
     }
 }
 
-void PrintJson(const std::vector<ClockLine> &lines) {
+void PrintJson(const std::vector<ClockLine>& lines) {
     std::cout << "[\n";
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto &l = lines[i];
+        const auto& l = lines[i];
         std::cout << "  {\"code\": " << Cli::JsonString(l.code) << ", \"city\": " << Cli::JsonString(l.city)
-                  << ", \"date\": " << Cli::JsonString(l.row.date)
-                  << ", \"time\": " << Cli::JsonString(l.row.time)
-                  << ", \"dst\": " << (l.row.bold ? "true" : "false")
-                  << ", \"saving_minutes\": " << l.savingMinutes
+                  << ", \"date\": " << Cli::JsonString(l.row.date) << ", \"time\": " << Cli::JsonString(l.row.time)
+                  << ", \"dst\": " << (l.row.bold ? "true" : "false") << ", \"saving_minutes\": " << l.savingMinutes
                   << ", \"hint\": " << Cli::JsonString(l.row.hint) << ", \"utc\": " << Cli::JsonString(l.utc)
                   << ", \"zone\": " << Cli::JsonString(l.row.zone) << '}' << (i + 1 < lines.size() ? ",\n" : "\n");
     }
     std::cout << "]\n";
 }
 
-int RunClocks(const Cli::Options &o) {
-    const INIUnit::INIUnitT &settings = INIUnit::Settings;
-    const CodeRequest localRequest =
-        o.local ? CodeRequest{*o.local, ""} : CodeRequest{settings.LocalCity, "LocalCity"};
+int RunClocks(const Cli::Options& o) {
+    const INIUnit::INIUnitT& settings = INIUnit::Settings;
+    const CodeRequest localRequest = o.local ? CodeRequest{*o.local, ""} : CodeRequest{settings.LocalCity, "LocalCity"};
     std::vector<CodeRequest> cityRequests;
-    for (const auto &c : o.codes)
+    for (const auto& c : o.codes)
         cityRequests.push_back({c, ""});
     if (cityRequests.empty())
         cityRequests = {{settings.City1, "City1"}, {settings.City2, "City2"}};
 
     // Every code is checked before anything is printed, and every unknown one is named.
     bool unknown = false;
-    const auto resolve = [&](const CodeRequest &r) {
+    const auto resolve = [&](const CodeRequest& r) {
         const int pos = ExactAirport(r.code);
         if (pos == 0) {
             unknown = true;
             std::cerr << "meridel-cli: unknown airport code " << Cli::Quoted(r.code);
             if (!r.settingsKey.empty())
-                std::cerr << " (" << r.settingsKey << " in " << Cli::ForTerminal(INIUnit::SettingsPath())
-                          << ")";
+                std::cerr << " (" << r.settingsKey << " in " << Cli::ForTerminal(INIUnit::SettingsPath()) << ")";
             std::cerr << '\n';
         }
         return pos;
     };
     const int localPos = resolve(localRequest);
     std::vector<int> cityPos;
-    for (const auto &r : cityRequests)
+    for (const auto& r : cityRequests)
         cityPos.push_back(resolve(r));
     if (unknown)
         return kExitUsage;
@@ -164,8 +160,7 @@ int RunClocks(const Cli::Options &o) {
         o.exact.value_or(INIUnit::ExactZonesOn()) ? Clock::ClockMode::Exact : Clock::ClockMode::Rules;
     // The PC's own clock tells which reading of a repeated hour "now" is; a given moment has none.
     const std::optional<double> nearUtc =
-        mode == Clock::ClockMode::Exact && !o.at && !o.shift ? std::optional<double>(Platform::UtcNow())
-                                                             : std::nullopt;
+        mode == Clock::ClockMode::Exact && !o.at && !o.shift ? std::optional<double>(Platform::UtcNow()) : std::nullopt;
 
     const Clock::ClockAirport local = AirportZones::ClockAirportAt(localPos);
     const double localSpan = Clock::OffsetToSpan(local.gmtOffsetHours);
@@ -192,7 +187,7 @@ int RunClocks(const Cli::Options &o) {
         return kExitFatal;
     if (outOfRange(base.utc))
         return refuseRange();
-    for (const auto &row : cityRows)
+    for (const auto& row : cityRows)
         if (outOfRange(row.shown))
             return refuseRange();
 
@@ -217,14 +212,14 @@ int RunClocks(const Cli::Options &o) {
 }
 
 // The built-in rows that their rule puts off against this PC's time-zone database in a year.
-int RunAudit(const Cli::Options &o) {
+int RunAudit(const Cli::Options& o) {
     if (!ExactZones::DatabaseAvailable()) {
         std::cerr << "meridel-cli: this PC has no time-zone database to compare with\n";
         return kExitFatal;
     }
     const int year = o.auditYear.value_or(Clock::DecodeDateTime(Platform::LocalNow()).year);
     const ZoneAudit::AuditResult audit = ZoneAudit::AuditBuiltInTable(year);
-    for (const auto &row : audit.rows) {
+    for (const auto& row : audit.rows) {
         std::string line = row.code + "  " + std::to_string(row.daysOff) + (row.daysOff == 1 ? " day " : " days") +
                            "  " + row.zone + "  ";
         line += row.correction ? *row.correction : std::string("(no rule of the table expresses this zone)");
@@ -239,7 +234,7 @@ int RunAudit(const Cli::Options &o) {
 }
 
 // Flight times: the same place clocks as the flight window.
-int RunFlight(const Cli::Options &o) {
+int RunFlight(const Cli::Options& o) {
     const int from = ExactAirport(o.codes[0]), to = ExactAirport(o.codes[1]);
     for (std::size_t k = 0; k < 2; ++k)
         if ((k == 0 ? from : to) == 0)
@@ -247,19 +242,18 @@ int RunFlight(const Cli::Options &o) {
     if (from == 0 || to == 0)
         return kExitUsage;
     const bool exact = o.exact.value_or(INIUnit::ExactZonesOn());
-    const FlightTimes::FlightResult r = FlightTimes::SolveFlight(
-        FlightTimes::AirportClock(from, exact), FlightTimes::AirportClock(to, exact),
-        {o.depart, o.arrive, o.duration, o.later});
+    const FlightTimes::FlightResult r =
+        FlightTimes::SolveFlight(FlightTimes::AirportClock(from, exact), FlightTimes::AirportClock(to, exact),
+                                 {o.depart, o.arrive, o.duration, o.later});
     // An unknown rule of a user airport has been reported on stderr.
     if (Platform::EndRequested())
         return kExitFatal;
     const std::string fromCode = AirportData::AirportCode(from), toCode = AirportData::AirportCode(to);
     switch (r.error) {
-    case FlightTimes::FlightError::None:
-        break;
+    case FlightTimes::FlightError::None: break;
     case FlightTimes::FlightError::DepartureInGap:
-        std::cerr << "meridel-cli: " << FlightTimes::GapText(Cli::ForTerminal(fromCode), *o.depart, r.gapBegin, r.gapEnd)
-                  << '\n';
+        std::cerr << "meridel-cli: "
+                  << FlightTimes::GapText(Cli::ForTerminal(fromCode), *o.depart, r.gapBegin, r.gapEnd) << '\n';
         return kExitUsage;
     case FlightTimes::FlightError::ArrivalInGap:
         std::cerr << "meridel-cli: " << FlightTimes::GapText(Cli::ForTerminal(toCode), *o.arrive, r.gapBegin, r.gapEnd)
@@ -268,21 +262,19 @@ int RunFlight(const Cli::Options &o) {
     case FlightTimes::FlightError::NegativeFlight:
         std::cerr << "meridel-cli: the arrival comes before the departure\n";
         return kExitUsage;
-    default:
-        std::cerr << "meridel-cli: the flight would take more than 99:59\n";
-        return kExitUsage;
+    default: std::cerr << "meridel-cli: the flight would take more than 99:59\n"; return kExitUsage;
     }
 
-    const INIUnit::INIUnitT &settings = INIUnit::Settings;
+    const INIUnit::INIUnitT& settings = INIUnit::Settings;
     const std::string dateFormat = o.dateFormat.value_or(settings.DateFormat);
     const std::string timeFormat = o.timeFormat.value_or(settings.TimeFormat);
     struct End {
         int pos;
-        const FlightTimes::FlightEnd *end;
+        const FlightTimes::FlightEnd* end;
         std::string date, time, utc, zone;
     };
     End ends[2] = {{from, &r.departure, {}, {}, {}, {}}, {to, &r.arrival, {}, {}, {}, {}}};
-    for (End &e : ends) {
+    for (End& e : ends) {
         const double local = FlightTimes::ToDayCount(e.end->local);
         e.date = Clock::FormatDateTime(dateFormat, local);
         e.time = AirportData::AsciiUpper(Clock::FormatDateTime(timeFormat, local));
@@ -296,12 +288,12 @@ int RunFlight(const Cli::Options &o) {
     const bool ambiguous = r.departure.ambiguous || r.arrival.ambiguous;
 
     if (o.json) {
-        const auto place = [](const End &e) {
+        const auto place = [](const End& e) {
             return "{\"code\": " + Cli::JsonString(AirportData::AirportCode(e.pos)) +
                    ", \"city\": " + Cli::JsonString(AirportData::ShortCityName(e.pos)) +
                    ", \"zone\": " + Cli::JsonString(e.zone) + "}";
         };
-        const auto moment = [](const End &e) {
+        const auto moment = [](const End& e) {
             return "{\"date\": " + Cli::JsonString(e.date) + ", \"time\": " + Cli::JsonString(e.time) +
                    ", \"dst\": " + (e.end->dst ? "true" : "false") + ", \"utc\": " + Cli::JsonString(e.utc) + "}";
         };
@@ -314,12 +306,12 @@ int RunFlight(const Cli::Options &o) {
 
     const std::string labels[2] = {"Departure", "Arrival"};
     std::size_t dateW = 0, timeW = 0;
-    for (const End &e : ends) {
+    for (const End& e : ends) {
         dateW = std::max(dateW, Cli::DisplayWidth(Cli::ForTerminal(e.date)));
         timeW = std::max(timeW, Cli::DisplayWidth(Cli::ForTerminal(e.time)));
     }
     for (int k = 0; k < 2; ++k) {
-        const End &e = ends[k];
+        const End& e = ends[k];
         std::string s = PadRight(labels[k], 11) + PadRight(Cli::ForTerminal(AirportData::AirportCode(e.pos)), 3);
         s += "  " + PadRight(Cli::ForTerminal(e.date), dateW) + "  " + PadLeft(Cli::ForTerminal(e.time), timeW);
         s += e.end->dst ? "  DST" : "     ";
@@ -345,7 +337,7 @@ int RunList() {
 }
 
 // The search window's filter: the text anywhere in the list line, letters a to z in any case.
-int RunFind(const Cli::Options &o) {
+int RunFind(const Cli::Options& o) {
     const std::string needle = AirportData::AsciiUpper(o.findText);
     int found = 0;
     for (int pos = 1; pos <= AirportData::AirportCount(); ++pos) {
@@ -359,13 +351,13 @@ int RunFind(const Cli::Options &o) {
     return 0;
 }
 
-int Run(const std::vector<std::string> &args) {
+int Run(const std::vector<std::string>& args) {
     const Cli::ParseResult parsed = Cli::ParseArgs(args);
     if (!parsed.error.empty()) {
         std::cerr << "meridel-cli: " << parsed.error << '\n';
         return kExitUsage;
     }
-    const Cli::Options &o = parsed.options;
+    const Cli::Options& o = parsed.options;
     if (o.mode == Cli::Mode::Help) {
         std::cout << Cli::HelpText();
         return 0;
@@ -381,7 +373,7 @@ int Run(const std::vector<std::string> &args) {
     // A file that is there but cannot be read is no first run: the defaults' clocks would
     // mislead a script without a word.
     if (!INIUnit::LoadSettings()) {
-        const INIUnit::ReadFailure &failure = *INIUnit::SettingsReadFailure();
+        const INIUnit::ReadFailure& failure = *INIUnit::SettingsReadFailure();
         std::cerr << "meridel-cli: cannot read the settings file " << Cli::ForTerminal(failure.path) << ": "
                   << Cli::ForTerminal(failure.reason) << '\n';
         return kExitFatal;
@@ -392,22 +384,17 @@ int Run(const std::vector<std::string> &args) {
     DLSRules::BuildDLSRuleTable();
 
     switch (o.mode) {
-    case Cli::Mode::List:
-        return RunList();
-    case Cli::Mode::Find:
-        return RunFind(o);
-    case Cli::Mode::Audit:
-        return RunAudit(o);
-    case Cli::Mode::Flight:
-        return RunFlight(o);
-    default:
-        return RunClocks(o);
+    case Cli::Mode::List: return RunList();
+    case Cli::Mode::Find: return RunFind(o);
+    case Cli::Mode::Audit: return RunAudit(o);
+    case Cli::Mode::Flight: return RunFlight(o);
+    default: return RunClocks(o);
     }
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
     std::cout.flush();
     if (!std::cout) {

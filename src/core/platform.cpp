@@ -17,8 +17,8 @@
 
 namespace {
 bool g_endRequested = false;
-bool g_boxOpen = false;                  // a fatal box is on screen
-std::set<std::string> g_shownSinceEnd;   // fatal messages shown once the end was asked for
+bool g_boxOpen = false;                // a fatal box is on screen
+std::set<std::string> g_shownSinceEnd; // fatal messages shown once the end was asked for
 } // namespace
 
 namespace Platform {
@@ -33,8 +33,8 @@ double SystemLocalNow() {
     const std::time_t secs = static_cast<std::time_t>(ms / 1000);
     std::tm tm{};
     localtime_r(&secs, &tm);
-    return Clock::EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                                 tm.tm_sec, static_cast<int>(ms % 1000));
+    return Clock::EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                                 static_cast<int>(ms % 1000));
 }
 
 // Summer time runs ahead of standard time in either hemisphere, so the standard offset is the
@@ -121,9 +121,7 @@ Seams Defaults() {
     s.writeFile = [](int fd, const char* data, std::size_t size) -> long { return ::write(fd, data, size); };
     s.syncFile = ::fsync;
     s.closeFile = ::close;
-    s.renameFile = [](const std::string& from, const std::string& to) {
-        return std::rename(from.c_str(), to.c_str());
-    };
+    s.renameFile = [](const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()); };
     s.utcNow = SystemUtcNow;
     s.pcZone = SystemPcZone;
     return s;
@@ -131,20 +129,34 @@ Seams Defaults() {
 
 void Install(Seams seams) {
     const Seams d = Defaults();
-    if (!seams.playAsterisk) seams.playAsterisk = d.playAsterisk;
-    if (!seams.showFatal) seams.showFatal = d.showFatal;
-    if (!seams.showInfo) seams.showInfo = d.showInfo;
-    if (!seams.localNow) seams.localNow = d.localNow;
-    if (!seams.standardOffsetHours) seams.standardOffsetHours = d.standardOffsetHours;
-    if (!seams.settingsFolder) seams.settingsFolder = d.settingsFolder;
-    if (!seams.compareNoCase) seams.compareNoCase = d.compareNoCase;
-    if (!seams.endRequested) seams.endRequested = d.endRequested;
-    if (!seams.writeFile) seams.writeFile = d.writeFile;
-    if (!seams.syncFile) seams.syncFile = d.syncFile;
-    if (!seams.closeFile) seams.closeFile = d.closeFile;
-    if (!seams.renameFile) seams.renameFile = d.renameFile;
-    if (!seams.utcNow) seams.utcNow = d.utcNow;
-    if (!seams.pcZone) seams.pcZone = d.pcZone;
+    if (!seams.playAsterisk)
+        seams.playAsterisk = d.playAsterisk;
+    if (!seams.showFatal)
+        seams.showFatal = d.showFatal;
+    if (!seams.showInfo)
+        seams.showInfo = d.showInfo;
+    if (!seams.localNow)
+        seams.localNow = d.localNow;
+    if (!seams.standardOffsetHours)
+        seams.standardOffsetHours = d.standardOffsetHours;
+    if (!seams.settingsFolder)
+        seams.settingsFolder = d.settingsFolder;
+    if (!seams.compareNoCase)
+        seams.compareNoCase = d.compareNoCase;
+    if (!seams.endRequested)
+        seams.endRequested = d.endRequested;
+    if (!seams.writeFile)
+        seams.writeFile = d.writeFile;
+    if (!seams.syncFile)
+        seams.syncFile = d.syncFile;
+    if (!seams.closeFile)
+        seams.closeFile = d.closeFile;
+    if (!seams.renameFile)
+        seams.renameFile = d.renameFile;
+    if (!seams.utcNow)
+        seams.utcNow = d.utcNow;
+    if (!seams.pcZone)
+        seams.pcZone = d.pcZone;
     g_seams = std::move(seams);
 }
 

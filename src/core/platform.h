@@ -10,22 +10,22 @@
 namespace Platform {
 
 struct Seams {
-    std::function<void()> playAsterisk;                       // asynchronous; cuts off a sound still playing
-    std::function<void(const std::string&)> showFatal;        // modal box with OK, for CheckOrAbort
-    std::function<void(const std::string&)> showInfo;         // modal box with OK: first run, folder, save failure
-    std::function<double()> localNow;                         // the PC's local date-time (day count)
-    std::function<double()> standardOffsetHours;              // the PC's standard offset, daylight saving left out
-    std::function<std::string()> settingsFolder;              // folder of meridel.ini, with a trailing '/'
+    std::function<void()> playAsterisk;                // asynchronous; cuts off a sound still playing
+    std::function<void(const std::string&)> showFatal; // modal box with OK, for CheckOrAbort
+    std::function<void(const std::string&)> showInfo;  // modal box with OK: first run, folder, save failure
+    std::function<double()> localNow;                  // the PC's local date-time (day count)
+    std::function<double()> standardOffsetHours;       // the PC's standard offset, daylight saving left out
+    std::function<std::string()> settingsFolder;       // folder of meridel.ini, with a trailing '/'
     std::function<int(const std::string&, const std::string&)> compareNoCase; // locale-aware, case-insensitive
-    std::function<void()> endRequested;                       // the UI ends its event loop (queued)
+    std::function<void()> endRequested;                                       // the UI ends its event loop (queued)
     // The calls that write meridel.ini, so that a test can make one fail: each acts as the system
     // call of its name (-1 with errno set on failure).
     std::function<long(int, const char*, std::size_t)> writeFile;
     std::function<int(int)> syncFile;
     std::function<int(int)> closeFile;
     std::function<int(const std::string&, const std::string&)> renameFile;
-    std::function<double()> utcNow;                           // the PC's clock as UTC (day count)
-    std::function<std::string()> pcZone;                      // the PC's IANA zone: TZ, /etc/localtime; "" unknown
+    std::function<double()> utcNow;      // the PC's clock as UTC (day count)
+    std::function<std::string()> pcZone; // the PC's IANA zone: TZ, /etc/localtime; "" unknown
 };
 
 // The defaults: no sound, boxes on stderr, the system clock and time zone, the XDG folder,

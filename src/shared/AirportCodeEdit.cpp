@@ -215,10 +215,10 @@ void AirportCodeEdit::ShowSelection(bool shown) {
     QPalette pal = palette();
     const QPalette app = QApplication::palette(this);
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        pal.setColor(group, QPalette::Highlight, shown ? app.color(group, QPalette::Highlight)
-                                                       : pal.color(group, QPalette::Base));
-        pal.setColor(group, QPalette::HighlightedText, shown ? app.color(group, QPalette::HighlightedText)
-                                                             : pal.color(group, QPalette::Text));
+        pal.setColor(group, QPalette::Highlight,
+                     shown ? app.color(group, QPalette::Highlight) : pal.color(group, QPalette::Base));
+        pal.setColor(group, QPalette::HighlightedText,
+                     shown ? app.color(group, QPalette::HighlightedText) : pal.color(group, QPalette::Text));
     }
     setPalette(pal);
 }

@@ -19,21 +19,21 @@ int VirtualKeyFromKeycode(quint32 keycode);
 
 class AirportCodeEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit AirportCodeEdit(QWidget* parent = nullptr);
 
-signals:
+  signals:
     void keyUp(Qt::KeyboardModifiers modifiers, int virtualKey);
     void focusLost();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     // As in a native edit field, the selection shows only while the field has the focus.
     void ShowSelection(bool shown);
 

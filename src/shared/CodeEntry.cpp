@@ -127,8 +127,7 @@ void ApcKeyUp(QWidget* owner, QLineEdit* field, QLabel* label, int& index, std::
         show();
         SelectAll(field);
         return;
-    default:
-        break;
+    default: break;
     }
 
     if ((shift & Qt::ShiftModifier) && (InRange(vk, 48, 90) || PunctuationKey(vk))) {

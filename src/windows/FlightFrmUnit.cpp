@@ -1,10 +1,10 @@
 #include "windows/FlightFrmUnit.h"
 
 #include "airports/AirportData.h"
-#include "shared/AirportCodeEdit.h"
-#include "shared/CodeEntry.h"
 #include "flight/FlightTimes.h"
 #include "settings/INIUnit.h"
+#include "shared/AirportCodeEdit.h"
+#include "shared/CodeEntry.h"
 #include "windows/WindowParts.h"
 
 #include <QHideEvent>
@@ -74,7 +74,10 @@ QString Shown(LocalTime local) {
 QString DayChange(int days) {
     if (days == 0)
         return {};
-    return QStringLiteral("%1%2 day%3").arg(days > 0 ? "+" : "-").arg(std::abs(days)).arg(std::abs(days) == 1 ? "" : "s");
+    return QStringLiteral("%1%2 day%3")
+        .arg(days > 0 ? "+" : "-")
+        .arg(std::abs(days))
+        .arg(std::abs(days) == 1 ? "" : "s");
 }
 
 } // namespace
@@ -201,8 +204,9 @@ void TFlightFrm::Recalculate() {
             slot = ParseLocal(text);
             if (!slot) {
                 Note(v)->setText(QStringLiteral("not a date"));
-                return problem((v == Departure ? QStringLiteral("Departure") : QStringLiteral("Arrival")) +
-                               QStringLiteral(": a real date and time as YYYY-MM-DD HH:MM, for example 2026-12-20 18:30."));
+                return problem(
+                    (v == Departure ? QStringLiteral("Departure") : QStringLiteral("Arrival")) +
+                    QStringLiteral(": a real date and time as YYYY-MM-DD HH:MM, for example 2026-12-20 18:30."));
             }
         }
     }
@@ -213,20 +217,17 @@ void TFlightFrm::Recalculate() {
 
     const std::string from = AirportData::AirportCode(FromIndex), to = AirportData::AirportCode(ToIndex);
     const FlightResult r = SolveFlight(AirportClock(FromIndex, INIUnit::ExactZonesOn()),
-                                        AirportClock(ToIndex, INIUnit::ExactZonesOn()), query);
+                                       AirportClock(ToIndex, INIUnit::ExactZonesOn()), query);
     switch (r.error) {
-    case FlightError::None:
-        break;
+    case FlightError::None: break;
     case FlightError::DepartureInGap:
         Note(Departure)->setText(QStringLiteral("does not exist"));
         return problem(Q(GapText(from, *query.departure, r.gapBegin, r.gapEnd)));
     case FlightError::ArrivalInGap:
         Note(Arrival)->setText(QStringLiteral("does not exist"));
         return problem(Q(GapText(to, *query.arrival, r.gapBegin, r.gapEnd)));
-    case FlightError::NegativeFlight:
-        return problem(QStringLiteral("The arrival comes before the departure."));
-    case FlightError::DurationOutOfRange:
-        return problem(QStringLiteral("The flight would take more than 99:59."));
+    case FlightError::NegativeFlight: return problem(QStringLiteral("The arrival comes before the departure."));
+    case FlightError::DurationOutOfRange: return problem(QStringLiteral("The flight would take more than 99:59."));
     case FlightError::NotTwoValues:
         return problem(QStringLiteral("Type any two of departure, flight time and arrival; the third follows."));
     }
@@ -260,10 +261,10 @@ void TFlightFrm::Recalculate() {
         Note(v)->setText(endNote(end, v == Arrival ? dayChange : QString()));
     }
 
-    QString text = QStringLiteral("Leaves %1 %2, lands %3 %4%5 after %6.")
-                       .arg(Q(from), Shown(r.departure.local), Q(to), Shown(r.arrival.local),
-                            dayChange.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(dayChange),
-                            Q(DurationText(r.duration)));
+    QString text =
+        QStringLiteral("Leaves %1 %2, lands %3 %4%5 after %6.")
+            .arg(Q(from), Shown(r.departure.local), Q(to), Shown(r.arrival.local),
+                 dayChange.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(dayChange), Q(DurationText(r.duration)));
     if (r.departure.ambiguous)
         text += QStringLiteral(" ") + Q(OverlapText(from, r.departure.local, r.departure));
     if (r.arrival.ambiguous)

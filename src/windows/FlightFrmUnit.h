@@ -51,7 +51,7 @@ class TFlightFrm : public QDialog {
     void SetComputed(Value value, const QString& text, const QString& note, bool dst);
 
     Value order_[3] = {Departure, Duration, Arrival}; // most recently typed first
-    bool writing_ = false;                          // the window itself is filling a field
+    bool writing_ = false;                            // the window itself is filling a field
 };
 
 extern TFlightFrm* FlightFrm;

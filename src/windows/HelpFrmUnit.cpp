@@ -41,8 +41,8 @@ struct VersionNote {
     std::uint32_t fileVersionLS;
 };
 
-static_assert(MERIDEL_VERSION_MAJOR <= 0xFFFF && MERIDEL_VERSION_MINOR <= 0xFFFF &&
-                  MERIDEL_VERSION_PATCH <= 0xFFFF && MERIDEL_VERSION_TWEAK <= 0xFFFF,
+static_assert(MERIDEL_VERSION_MAJOR <= 0xFFFF && MERIDEL_VERSION_MINOR <= 0xFFFF && MERIDEL_VERSION_PATCH <= 0xFFFF &&
+                  MERIDEL_VERSION_TWEAK <= 0xFFFF,
               "each version number must fit in 16 bits");
 
 [[gnu::used, gnu::section(".meridel_version")]] const VersionNote kVersionNote = {
@@ -91,13 +91,11 @@ template <typename Ehdr, typename Shdr> bool FindVersionNote(FileReader& file, V
     // Many sections, or a far string table, spill their counts into the first section header.
     std::uint64_t count = header.e_shnum != 0 ? header.e_shnum : first.sh_size;
     std::uint64_t namesIndex = header.e_shstrndx != SHN_XINDEX ? header.e_shstrndx : first.sh_link;
-    if (count > (1u << 20) || namesIndex >= count ||
-        !file.contains(header.e_shoff, count * header.e_shentsize))
+    if (count > (1u << 20) || namesIndex >= count || !file.contains(header.e_shoff, count * header.e_shentsize))
         return false;
 
     Shdr namesHeader{};
-    if (!section(namesIndex, namesHeader) || namesHeader.sh_type == SHT_NOBITS ||
-        namesHeader.sh_size > (16u << 20))
+    if (!section(namesIndex, namesHeader) || namesHeader.sh_type == SHT_NOBITS || namesHeader.sh_size > (16u << 20))
         return false;
     std::vector<char> names(static_cast<std::size_t>(namesHeader.sh_size));
     if (!file.read(namesHeader.sh_offset, names.data(), names.size()))
@@ -167,8 +165,8 @@ void GetFileVersion(const std::string& fileName, const std::string& pattern, std
     VersionNote note{};
     if (path.empty() || !ReadVersionNote(path, note))
         return;
-    result = FillPattern(pattern, {note.fileVersionMS >> 16, note.fileVersionMS & 0xFFFFu,
-                                   note.fileVersionLS >> 16, note.fileVersionLS & 0xFFFFu});
+    result = FillPattern(pattern, {note.fileVersionMS >> 16, note.fileVersionMS & 0xFFFFu, note.fileVersionLS >> 16,
+                                   note.fileVersionLS & 0xFFFFu});
 }
 
 QStringList GuideLines() {
@@ -260,13 +258,9 @@ void THelpFrm::resizeEvent(QResizeEvent* event) {
     Image1->setGeometry(0, 0, width(), 487); // aligned to the top; the controls keep their places
 }
 
-void THelpFrm::ExitBtnClick() {
-    done(QDialog::Accepted);
-}
+void THelpFrm::ExitBtnClick() { done(QDialog::Accepted); }
 
-void THelpFrm::reject() {
-    ExitBtnClick();
-}
+void THelpFrm::reject() { ExitBtnClick(); }
 
 void THelpFrm::HelpTextMKeyUp(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)

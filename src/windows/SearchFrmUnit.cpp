@@ -28,9 +28,7 @@ void ResetForTests() {
 namespace {
 
 // The code of a list entry: the first three bytes of its list line, kept as bytes.
-std::string EntryCode(const QListWidgetItem* item) {
-    return item->data(Qt::UserRole).toByteArray().toStdString();
-}
+std::string EntryCode(const QListWidgetItem* item) { return item->data(Qt::UserRole).toByteArray().toStdString(); }
 
 } // namespace
 
@@ -47,10 +45,9 @@ TSearchFrm::TSearchFrm(QWidget* parent) : QDialog(parent) {
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 350, 600);
 
-    Label1 = new QLabel(
-        QStringLiteral("Type a string to search airport codes and city names. Highlight an airport "
-                       "in the list box and press enter or OK to select it."),
-        this);
+    Label1 = new QLabel(QStringLiteral("Type a string to search airport codes and city names. Highlight an airport "
+                                       "in the list box and press enter or OK to select it."),
+                        this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 10, 335, 63);
     Label1->setWordWrap(true);
@@ -161,9 +158,7 @@ void TSearchFrm::CityListBoxKeyUp(int key) {
         ExitBtnClick();
 }
 
-void TSearchFrm::CityListBoxDblClick() {
-    ExitBtnClick();
-}
+void TSearchFrm::CityListBoxDblClick() { ExitBtnClick(); }
 
 void TSearchFrm::ExitBtnClick() {
     const QList<QListWidgetItem*> selected = CityListBox->selectedItems();
@@ -181,9 +176,7 @@ void TSearchFrm::CancelBtnClick() {
     done(QDialog::Rejected);
 }
 
-void TSearchFrm::reject() {
-    CancelBtnClick();
-}
+void TSearchFrm::reject() { CancelBtnClick(); }
 
 void TSearchFrm::closeEvent(QCloseEvent* event) {
     // The close box is not Cancel: SelectedCode stays as the last selection set it.

@@ -1,16 +1,16 @@
 #include "windows/SettingsFrmUnit.h"
 
 #include "airports/AirportData.h"
+#include "settings/INIUnit.h"
 #include "shared/AirportCodeEdit.h"
 #include "shared/CodeEntry.h"
-#include "settings/INIUnit.h"
 #include "windows/WindowParts.h"
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QMouseEvent>
 #include <QHideEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -53,11 +53,10 @@ TSettingsFrm::TSettingsFrm(QWidget* parent) : QDialog(parent) {
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 300, 300);
 
-    Label1 = MakeLabel(
-        this, "Label1",
-        QStringLiteral("The Meridel program needs to know the timezone to which your PC is set. Tell "
-                       "it here by specifying an airport code for an airport in the same timezone."),
-        8, 8, 280, 104);
+    Label1 = MakeLabel(this, "Label1",
+                       QStringLiteral("The Meridel program needs to know the timezone to which your PC is set. Tell "
+                                      "it here by specifying an airport code for an airport in the same timezone."),
+                       8, 8, 280, 104);
     Label1->setWordWrap(true);
     Label1->setAccessibleName(Label1->text());
 
@@ -69,8 +68,7 @@ TSettingsFrm::TSettingsFrm(QWidget* parent) : QDialog(parent) {
     CityLApcB->setToolTip(QStringLiteral("Airport Code(f1/help)"));
     WindowParts::SetBackground(CityLApcB, WindowParts::FieldColour());
     CityLApcB->setAccessibleName(QStringLiteral("Local airport code"));
-    CityLApcB->setAccessibleDescription(
-        QStringLiteral("Airport in the time zone of this PC; F1 or Enter searches"));
+    CityLApcB->setAccessibleDescription(QStringLiteral("Airport in the time zone of this PC; F1 or Enter searches"));
 
     CityLName_F = MakeLabel(this, "CityLName_F", QStringLiteral("Xxxxxxxxxxx"), 120, 120, 136, 25);
     // The code-entry routine gives the label a hint; this window does not show it.
@@ -101,8 +99,8 @@ TSettingsFrm::TSettingsFrm(QWidget* parent) : QDialog(parent) {
     ExactZonesCB->setAccessibleName(QStringLiteral("Exact time zones (from this PC)"));
     ExactZonesCB->setAccessibleDescription(
         QStringLiteral("Clocks from this PC's time-zone database instead of the airports' rules"));
-    ExactZones_F = MakeLabel(this, "ExactZones_F", QStringLiteral("Exact time zones (from this PC)"), 120, 210,
-                             168, 42);
+    ExactZones_F =
+        MakeLabel(this, "ExactZones_F", QStringLiteral("Exact time zones (from this PC)"), 120, 210, 168, 42);
     ExactZones_F->setWordWrap(true);
     ExactZones_F->setAccessibleName(ExactZones_F->text());
     ExactZones_F->installEventFilter(this); // a click on the caption ticks the box
@@ -174,13 +172,9 @@ void TSettingsFrm::ExitBtnClick() {
     done(QDialog::Accepted);
 }
 
-void TSettingsFrm::CancelBtnClick() {
-    done(QDialog::Rejected);
-}
+void TSettingsFrm::CancelBtnClick() { done(QDialog::Rejected); }
 
-void TSettingsFrm::reject() {
-    CancelBtnClick();
-}
+void TSettingsFrm::reject() { CancelBtnClick(); }
 
 bool TSettingsFrm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == CityLName_F && event->type() == QEvent::ToolTip)

@@ -6,14 +6,12 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
-#include <QStyle>
 #include <QSet>
+#include <QStyle>
 #include <QSvgRenderer>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-static void RegisterWindowResources() {
-    Q_INIT_RESOURCE(windows);
-}
+static void RegisterWindowResources() { Q_INIT_RESOURCE(windows); }
 
 namespace WindowParts {
 
@@ -39,9 +37,7 @@ Qt::WindowFlags ToolWindowFlags() {
            Qt::WindowCloseButtonHint;
 }
 
-QColor FieldColour() {
-    return QColor(107, 147, 204);
-}
+QColor FieldColour() { return QColor(107, 147, 204); }
 
 void SetBlackText(QWidget* window) {
     QPalette palette = window->palette();
@@ -69,18 +65,14 @@ QSvgRenderer* Picture::Renderer() const {
     return renderer_;
 }
 
-bool Picture::isValid() const {
-    return Renderer()->isValid();
-}
+bool Picture::isValid() const { return Renderer()->isValid(); }
 
 void Picture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     Renderer()->render(&painter, QRectF(rect()));
 }
 
-bool IsEnterKey(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
+bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 namespace {
 
@@ -113,9 +105,7 @@ class StrayReleaseFilter : public QObject {
         if (watched != widget_)
             return false;
         switch (event->type()) {
-        case QEvent::KeyPress:
-            pressed_.insert(static_cast<QKeyEvent*>(event)->key());
-            return false;
+        case QEvent::KeyPress: pressed_.insert(static_cast<QKeyEvent*>(event)->key()); return false;
         case QEvent::KeyRelease: {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->isAutoRepeat())
@@ -123,11 +113,8 @@ class StrayReleaseFilter : public QObject {
             return !pressed_.remove(key->key());
         }
         case QEvent::FocusOut:
-        case QEvent::Hide:
-            pressed_.clear();
-            return false;
-        default:
-            return false;
+        case QEvent::Hide: pressed_.clear(); return false;
+        default: return false;
         }
     }
 
@@ -138,19 +125,15 @@ class StrayReleaseFilter : public QObject {
 
 } // namespace
 
-void IgnoreStrayReleases(QWidget* widget) {
-    widget->installEventFilter(new StrayReleaseFilter(widget));
-}
+void IgnoreStrayReleases(QWidget* widget) { widget->installEventFilter(new StrayReleaseFilter(widget)); }
 
-void ClickOnEnterRelease(QAbstractButton* button) {
-    button->installEventFilter(new EnterReleaseClicker(button));
-}
+void ClickOnEnterRelease(QAbstractButton* button) { button->installEventFilter(new EnterReleaseClicker(button)); }
 
 QPushButton* MakeDialogButton(QWidget* window, DialogButton kind, const QRect& geometry) {
     const bool ok = kind == DialogButton::OK;
-    auto* button = new QPushButton(
-        window->style()->standardIcon(ok ? QStyle::SP_DialogOkButton : QStyle::SP_DialogCancelButton),
-        ok ? QStringLiteral("&OK") : QStringLiteral("&Cancel"), window);
+    auto* button =
+        new QPushButton(window->style()->standardIcon(ok ? QStyle::SP_DialogOkButton : QStyle::SP_DialogCancelButton),
+                        ok ? QStringLiteral("&OK") : QStringLiteral("&Cancel"), window);
     button->setObjectName(ok ? QStringLiteral("ExitBtn") : QStringLiteral("CancelBtn"));
     button->setGeometry(geometry);
     button->setAccessibleName(ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));

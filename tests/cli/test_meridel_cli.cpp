@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -28,18 +28,18 @@ struct RunResult {
 };
 
 // fork + exec, no shell. env == nullptr keeps this process's environment.
-RunResult Spawn(const std::vector<std::string> &argv, const std::vector<std::string> *env,
-                const std::string &input = {}) {
+RunResult Spawn(const std::vector<std::string>& argv, const std::vector<std::string>* env,
+                const std::string& input = {}) {
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    std::vector<char *> args, envp;
-    for (const auto &a : argv)
-        args.push_back(const_cast<char *>(a.c_str()));
+    std::vector<char*> args, envp;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     if (env) {
-        for (const auto &e : *env)
-            envp.push_back(const_cast<char *>(e.c_str()));
+        for (const auto& e : *env)
+            envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
     }
     const pid_t pid = fork();
@@ -77,7 +77,7 @@ RunResult Spawn(const std::vector<std::string> &argv, const std::vector<std::str
         }
         char buf[4096];
         for (int k = 0; k < 2; ++k) {
-            bool &open = k == 0 ? outOpen : errOpen;
+            bool& open = k == 0 ? outOpen : errOpen;
             if (open && (fds[k].revents & (POLLIN | POLLHUP | POLLERR))) {
                 const ssize_t n = read(fds[k].fd, buf, sizeof buf);
                 if (n > 0)
@@ -104,7 +104,7 @@ RunResult Spawn(const std::vector<std::string> &argv, const std::vector<std::str
     return r;
 }
 
-std::vector<std::string> Lines(const std::string &text) {
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -112,16 +112,16 @@ std::vector<std::string> Lines(const std::string &text) {
     return lines;
 }
 
-std::string ReadFile(const fs::path &path) {
+std::string ReadFile(const fs::path& path) {
     std::ifstream f(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 // Every file below a folder with its bytes (a link with its target), to see that nothing was
 // written or created.
-std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path &root) {
+std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path& root) {
     std::vector<std::pair<std::string, std::string>> files;
-    for (const auto &e : fs::recursive_directory_iterator(root)) {
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
         const fs::file_type type = e.symlink_status().type();
         std::string what = type == fs::file_type::directory ? "<dir>" : "<other>";
         if (type == fs::file_type::regular)
@@ -136,7 +136,7 @@ std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path &root) 
 
 // Parses JSON with Python's strict reader (no NaN, no duplicate keys, UTF-8 input) and gives
 // each element of the top-level array back as one canonical line (ASCII, keys in order).
-const char *const kJsonCanon = R"PY(
+const char* const kJsonCanon = R"PY(
 import json, sys
 def pairs(items):
     keys = [k for k, _ in items]
@@ -155,7 +155,7 @@ for element in data:
 class CliTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char *tmp = std::getenv("TMPDIR");
+        const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/meridel-cli-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
@@ -167,12 +167,12 @@ class CliTest : public ::testing::Test {
     fs::path ConfigDir() const { return root_ / "config"; }
     fs::path IniPath() const { return root_ / "config" / "meridel" / "meridel.ini"; }
 
-    void WriteIni(const std::string &text) const {
+    void WriteIni(const std::string& text) const {
         fs::create_directories(IniPath().parent_path());
         std::ofstream(IniPath(), std::ios::binary) << text;
     }
 
-    RunResult Run(const std::vector<std::string> &args, const std::string &tz = "UTC0") const {
+    RunResult Run(const std::vector<std::string>& args, const std::string& tz = "UTC0") const {
         std::vector<std::string> argv{MERIDEL_CLI_PATH};
         argv.insert(argv.end(), args.begin(), args.end());
         const std::vector<std::string> env{"XDG_CONFIG_HOME=" + ConfigDir().string(),
@@ -182,7 +182,7 @@ class CliTest : public ::testing::Test {
     }
 
     // The JSON on stdout, one canonical line per element; fails the test when it is not JSON.
-    static std::vector<std::string> JsonElements(const std::string &json) {
+    static std::vector<std::string> JsonElements(const std::string& json) {
         const RunResult py = Spawn({MERIDEL_PYTHON_PATH, "-c", kJsonCanon}, nullptr, json);
         EXPECT_EQ(py.exitCode, 0) << "not valid JSON:\n" << json << "\n" << py.err;
         return Lines(py.out);
@@ -195,29 +195,25 @@ const std::string kSettingsCities = "[Settings]\r\nLocalCity=JFK\r\nCity1=YYT\r\
 const std::string kSettingsJfkYytAdl = kSettingsCities + "DateFormat=dd-mm-yyyy\r\nTimeFormat=hh:nn\r\n";
 
 // Test names instead of byte dumps in failure reports.
-template <typename Case> void PrintCase(const Case &c, std::ostream *os) {
-    *os << c.name;
-}
+template <typename Case> void PrintCase(const Case& c, std::ostream* os) { *os << c.name; }
 
 // ---------------------------------------------------------------------------------------------
 // The clocks as a person reads them.
 
 struct ClockCase {
-    const char *name;
+    const char* name;
     std::string ini; // empty: no settings file (first run)
     std::vector<std::string> args;
     std::string expected;
     std::string tz = "UTC0";
 };
 
-void PrintTo(const ClockCase &c, std::ostream *os) {
-    PrintCase(c, os);
-}
+void PrintTo(const ClockCase& c, std::ostream* os) { PrintCase(c, os); }
 
 class Clocks : public CliTest, public ::testing::WithParamInterface<ClockCase> {};
 
 TEST_P(Clocks, PrintsAlignedRows) {
-    const ClockCase &c = GetParam();
+    const ClockCase& c = GetParam();
     if (!c.ini.empty())
         WriteIni(c.ini);
     const RunResult r = Run(c.args, c.tz);
@@ -256,13 +252,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "LOCAL  JFK  15-01-2012  23:30       New York\n"
                   "       YYT  16-01-2012  01:00       Saint Johns\n"
                   "       ADL  16-01-2012  15:00  DST  Adelaide\n"},
-        ClockCase{
-            "FormatsFromTheCommandLine",
-            kSettingsJfkYytAdl,
-            {"--at", "2012-01-15 23:30", "--date-format", "yyyy/mm/dd", "--time-format", "h:nn:ss am/pm"},
-            "LOCAL  JFK  2012/01/15  11:30:00 PM       New York\n"
-            "       YYT  2012/01/16   1:00:00 AM       Saint Johns\n"
-            "       ADL  2012/01/16   3:00:00 PM  DST  Adelaide\n"},
+        ClockCase{"FormatsFromTheCommandLine",
+                  kSettingsJfkYytAdl,
+                  {"--at", "2012-01-15 23:30", "--date-format", "yyyy/mm/dd", "--time-format", "h:nn:ss am/pm"},
+                  "LOCAL  JFK  2012/01/15  11:30:00 PM       New York\n"
+                  "       YYT  2012/01/16   1:00:00 AM       Saint Johns\n"
+                  "       ADL  2012/01/16   3:00:00 PM  DST  Adelaide\n"},
         // No settings file: the desktop program's first-run guess from the time zone, and its
         // default cities, without any message.
         ClockCase{"FirstRunNewYork",
@@ -282,26 +277,23 @@ INSTANTIATE_TEST_SUITE_P(
         // The shifter's base: the hour rounded by the minutes, then :00:01, then the shift.
         ClockCase{"ShiftRoundsUpThenMoves",
                   "",
-                  {"--at", "2012-07-01 20:30", "--shift", "5", "--local", "SEA", "--time-format", "hh:nn:ss",
-                   "LHR"},
+                  {"--at", "2012-07-01 20:30", "--shift", "5", "--local", "SEA", "--time-format", "hh:nn:ss", "LHR"},
                   "LOCAL  SEA  07-02-2012  02:00:01  DST  Seattle\n"
                   "       LHR  07-02-2012  10:00:01  DST  London\n"},
-        ClockCase{"ShiftZeroStillRounds",
-                  "",
-                  {"--at", "2012-07-01 20:29:59.999", "--shift", "0", "--local", "SEA", "--time-format",
-                   "hh:nn:ss", "SEA"},
-                  "LOCAL  SEA  07-01-2012  20:00:01  DST  Seattle\n"
-                  "       SEA  07-01-2012  20:00:01  DST  Seattle\n"},
+        ClockCase{
+            "ShiftZeroStillRounds",
+            "",
+            {"--at", "2012-07-01 20:29:59.999", "--shift", "0", "--local", "SEA", "--time-format", "hh:nn:ss", "SEA"},
+            "LOCAL  SEA  07-01-2012  20:00:01  DST  Seattle\n"
+            "       SEA  07-01-2012  20:00:01  DST  Seattle\n"},
         ClockCase{"ShiftIntoNextYear",
                   "",
-                  {"--at", "2012-12-31 23:45", "--shift", "+0", "--local", "LHR", "--time-format", "hh:nn:ss",
-                   "ADL"},
+                  {"--at", "2012-12-31 23:45", "--shift", "+0", "--local", "LHR", "--time-format", "hh:nn:ss", "ADL"},
                   "LOCAL  LHR  01-01-2013  00:00:01       London\n"
                   "       ADL  01-01-2013  10:30:01  DST  Adelaide\n"},
         ClockCase{"ShiftAWeekBack",
                   "",
-                  {"--at", "2012-07-08 20:10", "--shift", "-168", "--local", "SEA", "--time-format",
-                   "hh:nn:ss", "KTM"},
+                  {"--at", "2012-07-08 20:10", "--shift", "-168", "--local", "SEA", "--time-format", "hh:nn:ss", "KTM"},
                   "LOCAL  SEA  07-01-2012  20:00:01  DST  Seattle\n"
                   "       KTM  07-02-2012  08:45:01       Kathmandu\n"},
         // Exact zones: the PC is in Los Angeles although its local airport says New York. UTC
@@ -329,26 +321,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "       LHR  07-02-2026  1:00 AM  DST  London\n"
                   "       AGU  07-01-2026  7:00 PM  DST  Aguascalientes\n",
                   "America/Los_Angeles"}),
-    [](const ::testing::TestParamInfo<ClockCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // The clocks as a script reads them.
 
 struct JsonCase {
-    const char *name;
+    const char* name;
     std::string ini;
     std::vector<std::string> args;
     std::vector<std::string> expected; // one canonical line per element
 };
 
-void PrintTo(const JsonCase &c, std::ostream *os) {
-    PrintCase(c, os);
-}
+void PrintTo(const JsonCase& c, std::ostream* os) { PrintCase(c, os); }
 
 class Json : public CliTest, public ::testing::WithParamInterface<JsonCase> {};
 
 TEST_P(Json, GivesEveryFieldOfEveryClock) {
-    const JsonCase &c = GetParam();
+    const JsonCase& c = GetParam();
     if (!c.ini.empty())
         WriteIni(c.ini);
     const RunResult r = Run(c.args);
@@ -360,46 +350,43 @@ TEST_P(Json, GivesEveryFieldOfEveryClock) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, Json,
     ::testing::Values(
-        JsonCase{
-            "SeattleSummer",
-            "",
-            {"--json", "--at", "2012-07-01 20:00", "--local", "sea", "LHR", "KTM"},
-            {R"({"code": "sea", "city": "Seattle", "date": "07-01-2012", "time": "8:00 PM", "dst": true, )"
-             R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
-             R"("utc": "2012-07-02T03:00:00Z", "zone": ""})",
-             R"({"code": "LHR", "city": "London", "date": "07-02-2012", "time": "4:00 AM", "dst": true, )"
-             R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-25-2012. Ends on 10-28-2012. ", )"
-             R"("utc": "2012-07-02T03:00:00Z", "zone": ""})",
-             R"({"code": "KTM", "city": "Kathmandu", "date": "07-02-2012", "time": "8:45 AM", "dst": false, )"
-             R"("saving_minutes": 0, "hint": "", "utc": "2012-07-02T03:00:00Z", "zone": ""})"}},
+        JsonCase{"SeattleSummer",
+                 "",
+                 {"--json", "--at", "2012-07-01 20:00", "--local", "sea", "LHR", "KTM"},
+                 {R"({"code": "sea", "city": "Seattle", "date": "07-01-2012", "time": "8:00 PM", "dst": true, )"
+                  R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
+                  R"("utc": "2012-07-02T03:00:00Z", "zone": ""})",
+                  R"({"code": "LHR", "city": "London", "date": "07-02-2012", "time": "4:00 AM", "dst": true, )"
+                  R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-25-2012. Ends on 10-28-2012. ", )"
+                  R"("utc": "2012-07-02T03:00:00Z", "zone": ""})",
+                  R"({"code": "KTM", "city": "Kathmandu", "date": "07-02-2012", "time": "8:45 AM", "dst": false, )"
+                  R"("saving_minutes": 0, "hint": "", "utc": "2012-07-02T03:00:00Z", "zone": ""})"}},
         // The hint is there whether or not saving is in effect; OZ-LH saves 30 minutes.
-        JsonCase{
-            "NewYorkWinter",
-            "[airports]\n=LDH,Lord Howe Island,Australia,10.5,OZ-LH\n",
-            {"--json", "--at", "2012-01-15 23:30", "--local", "JFK", "YYT", "ADL", "LDH"},
-            {R"({"code": "JFK", "city": "New York", "date": "01-15-2012", "time": "11:30 PM", "dst": false, )"
-             R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
-             R"("utc": "2012-01-16T04:30:00Z", "zone": ""})",
-             R"({"code": "YYT", "city": "Saint Johns", "date": "01-16-2012", "time": "1:00 AM", "dst": false, )"
-             R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
-             R"("utc": "2012-01-16T04:30:00Z", "zone": ""})",
-             R"({"code": "ADL", "city": "Adelaide", "date": "01-16-2012", "time": "3:00 PM", "dst": true, )"
-             R"("saving_minutes": 60, "hint": "Daylight Savings begins on 10-7-2012. Ends on 4-1-2012. ", )"
-             R"("utc": "2012-01-16T04:30:00Z", "zone": ""})",
-             R"({"code": "LDH", "city": "Lord Howe Island", "date": "01-16-2012", "time": "3:30 PM", )"
-             R"("dst": true, "saving_minutes": 30, )"
-             R"("hint": "Daylight Savings begins on 10-7-2012. Ends on 4-1-2012. ", )"
-             R"("utc": "2012-01-16T04:30:00Z", "zone": ""})"}},
-        JsonCase{
-            "UtcKeepsMilliseconds",
-            "",
-            {"--json", "--at", "2012-07-01 20:00:59.250", "--local", "SEA", "GMT"},
-            {R"({"code": "SEA", "city": "Seattle", "date": "07-01-2012", "time": "8:00 PM", "dst": true, )"
-             R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
-             R"("utc": "2012-07-02T03:00:59.250Z", "zone": ""})",
-             R"({"code": "GMT", "city": "Greenwich Mean Time", "date": "07-02-2012", "time": "3:00 AM", )"
-             R"("dst": false, "saving_minutes": 0, "hint": "", "utc": "2012-07-02T03:00:59.250Z", "zone": ""})"}}),
-    [](const ::testing::TestParamInfo<JsonCase> &info) { return std::string(info.param.name); });
+        JsonCase{"NewYorkWinter",
+                 "[airports]\n=LDH,Lord Howe Island,Australia,10.5,OZ-LH\n",
+                 {"--json", "--at", "2012-01-15 23:30", "--local", "JFK", "YYT", "ADL", "LDH"},
+                 {R"({"code": "JFK", "city": "New York", "date": "01-15-2012", "time": "11:30 PM", "dst": false, )"
+                  R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
+                  R"("utc": "2012-01-16T04:30:00Z", "zone": ""})",
+                  R"({"code": "YYT", "city": "Saint Johns", "date": "01-16-2012", "time": "1:00 AM", "dst": false, )"
+                  R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
+                  R"("utc": "2012-01-16T04:30:00Z", "zone": ""})",
+                  R"({"code": "ADL", "city": "Adelaide", "date": "01-16-2012", "time": "3:00 PM", "dst": true, )"
+                  R"("saving_minutes": 60, "hint": "Daylight Savings begins on 10-7-2012. Ends on 4-1-2012. ", )"
+                  R"("utc": "2012-01-16T04:30:00Z", "zone": ""})",
+                  R"({"code": "LDH", "city": "Lord Howe Island", "date": "01-16-2012", "time": "3:30 PM", )"
+                  R"("dst": true, "saving_minutes": 30, )"
+                  R"("hint": "Daylight Savings begins on 10-7-2012. Ends on 4-1-2012. ", )"
+                  R"("utc": "2012-01-16T04:30:00Z", "zone": ""})"}},
+        JsonCase{"UtcKeepsMilliseconds",
+                 "",
+                 {"--json", "--at", "2012-07-01 20:00:59.250", "--local", "SEA", "GMT"},
+                 {R"({"code": "SEA", "city": "Seattle", "date": "07-01-2012", "time": "8:00 PM", "dst": true, )"
+                  R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
+                  R"("utc": "2012-07-02T03:00:59.250Z", "zone": ""})",
+                  R"({"code": "GMT", "city": "Greenwich Mean Time", "date": "07-02-2012", "time": "3:00 AM", )"
+                  R"("dst": false, "saving_minutes": 0, "hint": "", "utc": "2012-07-02T03:00:59.250Z", "zone": ""})"}}),
+    [](const ::testing::TestParamInfo<JsonCase>& info) { return std::string(info.param.name); });
 
 // City names come from the user's settings file as raw bytes: quotes, backslashes, control
 // characters, UTF-8 and stray 8-bit bytes must neither break the JSON nor reach the terminal raw.
@@ -413,15 +400,13 @@ TEST_F(CliTest, CityNamesAreEscapedInJsonAndMadeSafeOnTheTerminal) {
     ASSERT_EQ(json.exitCode, 0) << json.err;
     const auto elements = JsonElements(json.out);
     ASSERT_EQ(elements.size(), 2u) << json.out;
-    EXPECT_EQ(elements[1],
-              R"({"code": "ZQA", "city": "Z\u00fc\"r\\ich\tx\u0001y\ufffd", "date": "07-02-2012", )"
-              R"("time": "4:00 AM", "dst": false, "saving_minutes": 0, "hint": "", )"
-              R"("utc": "2012-07-02T03:00:00Z", "zone": ""})");
+    EXPECT_EQ(elements[1], R"({"code": "ZQA", "city": "Z\u00fc\"r\\ich\tx\u0001y\ufffd", "date": "07-02-2012", )"
+                           R"("time": "4:00 AM", "dst": false, "saving_minutes": 0, "hint": "", )"
+                           R"("utc": "2012-07-02T03:00:00Z", "zone": ""})");
 
     const RunResult text = Run(args);
     ASSERT_EQ(text.exitCode, 0) << text.err;
-    EXPECT_EQ(Lines(text.out).at(1),
-              "       ZQA  07-02-2012  4:00 AM       Z\xc3\xbc\"r\\ich?x?y\xef\xbf\xbd");
+    EXPECT_EQ(Lines(text.out).at(1), "       ZQA  07-02-2012  4:00 AM       Z\xc3\xbc\"r\\ich?x?y\xef\xbf\xbd");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -442,14 +427,12 @@ TEST_F(CliTest, FindSeaGivesTheNineLinesOfTheSearchWindow) {
 }
 
 struct FindCase {
-    const char *name;
+    const char* name;
     std::vector<std::string> args;
     std::string expected;
 };
 
-void PrintTo(const FindCase &c, std::ostream *os) {
-    PrintCase(c, os);
-}
+void PrintTo(const FindCase& c, std::ostream* os) { PrintCase(c, os); }
 
 class Find : public CliTest, public ::testing::WithParamInterface<FindCase> {};
 
@@ -474,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"AcrossTheSeparator", {"--find=qqc-xylo"}, "QQC-Xylofind Gamma, Nowhere\n"},
         FindCase{"InsideTheCity", {"--find", "ylofind b"}, "QQB-Xylofind Beta, Nowhere\n"},
         FindCase{"NothingMatches", {"--find", "xylofind delta"}, ""}),
-    [](const ::testing::TestParamInfo<FindCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CliTest, ListShowsTheWorkingTableWithUserAirportsMerged) {
     const RunResult builtIn = Run({"--list"});
@@ -488,8 +471,7 @@ TEST_F(CliTest, ListShowsTheWorkingTableWithUserAirportsMerged) {
     const RunResult merged = Run({"--list"});
     ASSERT_EQ(merged.exitCode, 0) << merged.err;
 
-    const auto sea =
-        std::find(expected.begin(), expected.end(), "SEA-Seattle, WA, United States;  -8.00[US]");
+    const auto sea = std::find(expected.begin(), expected.end(), "SEA-Seattle, WA, United States;  -8.00[US]");
     ASSERT_NE(sea, expected.end());
     *sea = "SEA-Seattle Test, US;  -8.00[US]";
     expected.push_back("ZZZ-Test, US;  -8.00[US]");
@@ -500,7 +482,7 @@ TEST_F(CliTest, ListShowsTheWorkingTableWithUserAirportsMerged) {
 // Errors: what is said, on stderr only, and the exit code.
 
 struct ErrorCase {
-    const char *name;
+    const char* name;
     std::string ini;
     std::vector<std::string> args;
     int exitCode;
@@ -508,14 +490,12 @@ struct ErrorCase {
     bool exact = false;
 };
 
-void PrintTo(const ErrorCase &c, std::ostream *os) {
-    PrintCase(c, os);
-}
+void PrintTo(const ErrorCase& c, std::ostream* os) { PrintCase(c, os); }
 
 class Errors : public CliTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(Errors, ExplainAndExitWithTheirCode) {
-    const ErrorCase &c = GetParam();
+    const ErrorCase& c = GetParam();
     if (!c.ini.empty())
         WriteIni(c.ini);
     const RunResult r = Run(c.args);
@@ -531,14 +511,14 @@ const std::string kAt = "2012-07-01 20:00";
 const std::string kAtExpected = R"(--at: expected "YYYY-MM-DD HH:MM[:SS[.mmm]]")";
 const std::string kShiftExpected = "--shift: expected a whole number of hours from -168 to 168";
 
-ErrorCase BadAt(const char *name, const std::string &value) {
+ErrorCase BadAt(const char* name, const std::string& value) {
     return {name,
             "",
             {"--at", value, "--local", "SEA", "LHR"},
             2,
             kAtExpected + ", a real date and time of day, got \"" + value + "\""};
 }
-ErrorCase BadShift(const char *name, const std::string &value) {
+ErrorCase BadShift(const char* name, const std::string& value) {
     return {name, "", {"--at", kAt, "--shift", value}, 2, kShiftExpected + ", got \"" + value + "\""};
 }
 
@@ -552,10 +532,8 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   "meridel-cli: unknown airport code \"XYZ\"\n",
                   true},
-        ErrorCase{
-            "PrefixOfACode", "", {"--at", kAt, "--local", "SEA", "LH"}, 2, "unknown airport code \"LH\""},
-        ErrorCase{
-            "CodeTooLong", "", {"--at", kAt, "--local", "SEA", "LHRX"}, 2, "unknown airport code \"LHRX\""},
+        ErrorCase{"PrefixOfACode", "", {"--at", kAt, "--local", "SEA", "LH"}, 2, "unknown airport code \"LH\""},
+        ErrorCase{"CodeTooLong", "", {"--at", kAt, "--local", "SEA", "LHRX"}, 2, "unknown airport code \"LHRX\""},
         ErrorCase{"EmptyCode", "", {"--at", kAt, "--local", "SEA", ""}, 2, "unknown airport code \"\""},
         ErrorCase{"EveryUnknownCodeNamed",
                   "",
@@ -583,10 +561,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadAt("AtSecond60", "2012-07-01 20:00:60"), BadAt("AtShortFields", "2012-7-1 20:00"),
         BadAt("AtWithT", "2012-07-01T20:00"), BadAt("AtOneDigitFraction", "2012-07-01 20:00:00.5"),
         BadAt("AtDateOnly", "2012-07-01"), BadAt("AtYearZero", "0000-01-01 00:00"),
-        BadAt("AtLeadingBlank", " 2012-07-01 20:00"), BadAt("AtEmpty", ""),
-        BadShift("ShiftAboveAWeek", "169"), BadShift("ShiftBelowAWeek", "-169"),
-        BadShift("ShiftFraction", "1.5"), BadShift("ShiftWord", "abc"), BadShift("ShiftSignOnly", "+"),
-        BadShift("ShiftHex", "0x10"), BadShift("ShiftEmpty", ""),
+        BadAt("AtLeadingBlank", " 2012-07-01 20:00"), BadAt("AtEmpty", ""), BadShift("ShiftAboveAWeek", "169"),
+        BadShift("ShiftBelowAWeek", "-169"), BadShift("ShiftFraction", "1.5"), BadShift("ShiftWord", "abc"),
+        BadShift("ShiftSignOnly", "+"), BadShift("ShiftHex", "0x10"), BadShift("ShiftEmpty", ""),
         // The day count ends with the year 9999 and begins with the year 1.
         ErrorCase{"ShiftPastTheYear9999",
                   "",
@@ -609,8 +586,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--find", "a", "--limit", "0"},
                   2,
                   "--limit: expected a whole number from 1 up, got \"0\""},
-        ErrorCase{
-            "LimitNegative", "", {"--find", "a", "--limit", "-1"}, 2, "--limit: expected a whole number"},
+        ErrorCase{"LimitNegative", "", {"--find", "a", "--limit", "-1"}, 2, "--limit: expected a whole number"},
         ErrorCase{"LimitWithoutFind", "", {"--limit", "3"}, 2, "--limit goes with --find"},
         ErrorCase{"ListWithCodes", "", {"--list", "LHR"}, 2, "--list takes no airport codes"},
         ErrorCase{"FindWithJson", "", {"--find", "sea", "--json"}, 2, "--find takes no airport codes"},
@@ -626,12 +602,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "In INI file, bad airport code: AB, City, X, 1, N\n",
                   true},
-        ErrorCase{"BadUserAirportLine",
-                  "[airports]\n=ZZY,\n",
-                  {"--at", kAt},
-                  1,
-                  "in INI file, bad line: ZZY,\n",
-                  true},
+        ErrorCase{"BadUserAirportLine", "[airports]\n=ZZY,\n", {"--at", kAt}, 1, "in INI file, bad line: ZZY,\n", true},
         ErrorCase{"BadUserAirportStopsTheList",
                   "[airports]\n=AB, City, X, 1, N\n",
                   {"--list"},
@@ -657,7 +628,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "DLS Rule ABC not found\n",
                   true}),
-    [](const ::testing::TestParamInfo<ErrorCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 // Every JSON object ends with the zone the clock followed: the PC's own for the local clock.
 TEST_F(CliTest, JsonNamesTheZoneEachClockFollowed) {
@@ -691,7 +662,7 @@ TEST_F(CliTest, AuditListsTheRowsOffThisYear) {
               lines.end())
         << r.out;
     std::string airports = "[airports]\n";
-    for (const auto &line : lines)
+    for (const auto& line : lines)
         if (const auto at = line.find("  ="); at != std::string::npos)
             airports += line.substr(at + 2) + "\n";
     EXPECT_NE(r.err.find(std::to_string(lines.size()) + " of 5522 built-in airports show other clocks"),
@@ -712,9 +683,8 @@ TEST_F(CliTest, SettingsFileIsNeverWritten) {
              "MainTop=-40\r\n\r\n[airports]\r\nZZZ,Test,US,-8,US\r\n[dlsrules]\r\nx=1");
     const auto before = Snapshot(ConfigDir());
     const std::vector<std::vector<std::string>> runs{
-        {},      {"--json"},     {"--at", kAt, "--shift", "3", "SEA"}, {"--list"}, {"--find", "zzz"},
-        {"XYZ"}, {"--at", "bad"}};
-    for (const auto &args : runs) {
+        {}, {"--json"}, {"--at", kAt, "--shift", "3", "SEA"}, {"--list"}, {"--find", "zzz"}, {"XYZ"}, {"--at", "bad"}};
+    for (const auto& args : runs) {
         const RunResult r = Run(args);
         EXPECT_EQ(Snapshot(ConfigDir()), before) << "after meridel-cli with " << args.size() << " arguments";
     }
@@ -728,17 +698,15 @@ TEST_F(CliTest, SettingsFileIsNeverWritten) {
 // A settings file that is there but cannot be read is an error, not a first run: the clocks of
 // the defaults would be wrong without a word.
 struct UnreadableCase {
-    const char *name;
+    const char* name;
     std::vector<std::string> args;
     std::string reason;
 };
-void PrintTo(const UnreadableCase &c, std::ostream *os) {
-    PrintCase(c, os);
-}
+void PrintTo(const UnreadableCase& c, std::ostream* os) { PrintCase(c, os); }
 class UnreadableSettings : public CliTest, public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableSettings, ExitOneNamingThePathAndTheReason) {
-    const UnreadableCase &c = GetParam();
+    const UnreadableCase& c = GetParam();
     fs::create_directories(IniPath().parent_path());
     if (std::string(c.name).rfind("Folder", 0) == 0)
         fs::create_directories(IniPath() / "inside");
@@ -752,19 +720,19 @@ TEST_P(UnreadableSettings, ExitOneNamingThePathAndTheReason) {
     const RunResult r = Run(c.args);
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 200);
-    EXPECT_EQ(r.err,
-              "meridel-cli: cannot read the settings file " + IniPath().string() + ": " + c.reason + "\n");
+    EXPECT_EQ(r.err, "meridel-cli: cannot read the settings file " + IniPath().string() + ": " + c.reason + "\n");
     EXPECT_EQ(Snapshot(ConfigDir()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cli, UnreadableSettings,
-    ::testing::Values(UnreadableCase{"Folder", {"--at", kAt}, std::strerror(EISDIR)},
-                      UnreadableCase{"FolderWithList", {"--list"}, std::strerror(EISDIR)},
-                      UnreadableCase{"FolderWithFind", {"--find", "sea"}, std::strerror(EISDIR)},
-                      UnreadableCase{"Fifo", {"--at", kAt}, "Not a regular file (a FIFO)"},
-                      UnreadableCase{"LinkLoop", {"--at", kAt}, std::strerror(ELOOP)}),
-    [](const ::testing::TestParamInfo<UnreadableCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cli, UnreadableSettings,
+                         ::testing::Values(UnreadableCase{"Folder", {"--at", kAt}, std::strerror(EISDIR)},
+                                           UnreadableCase{"FolderWithList", {"--list"}, std::strerror(EISDIR)},
+                                           UnreadableCase{"FolderWithFind", {"--find", "sea"}, std::strerror(EISDIR)},
+                                           UnreadableCase{"Fifo", {"--at", kAt}, "Not a regular file (a FIFO)"},
+                                           UnreadableCase{"LinkLoop", {"--at", kAt}, std::strerror(ELOOP)}),
+                         [](const ::testing::TestParamInfo<UnreadableCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(CliTest, NoSettingsFileIsCreated) {
     const RunResult r = Run({}, "EST5EDT");
@@ -801,7 +769,8 @@ TEST_F(CliTest, FlightGivesTheThirdValueInTheSettingsFormats) {
                      "Flight time     7:05\n"
                      "Arrival    LHR  29-03-2026  09:05  DST  London  (+1 day)\n");
     // The same flight from its two ends: the flight time.
-    const RunResult back = Run({"--flight", "JFK", "LHR", "--arrive", "2026-03-29 09:05", "--depart", "2026-03-28 21:00"});
+    const RunResult back =
+        Run({"--flight", "JFK", "LHR", "--arrive", "2026-03-29 09:05", "--depart", "2026-03-28 21:00"});
     EXPECT_EQ(back.out, r.out);
 }
 
@@ -810,16 +779,17 @@ TEST_F(CliTest, FlightJsonHasItsFieldsInOrder) {
                              "--rules", "--date-format", "yyyy-mm-dd", "--time-format", "hh:nn"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // One object (the canonical form reads arrays, so it is handed one inside an array).
-    EXPECT_EQ(JsonElements("[" + r.out + "]"),
-              std::vector<std::string>{
-                  R"({"from": {"code": "AKL", "city": "Auckland", "zone": ""}, )"
-                  R"("to": {"code": "HNL", "city": "Honolulu", "zone": ""}, )"
-                  R"("departure": {"date": "2026-06-11", "time": "00:30", "dst": false, "utc": "2026-06-10T12:30:00Z"}, )"
-                  R"("arrival": {"date": "2026-06-10", "time": "11:15", "dst": false, "utc": "2026-06-10T21:15:00Z"}, )"
-                  R"("duration_minutes": 525, "day_change": -1, "ambiguous": false})"});
+    EXPECT_EQ(
+        JsonElements("[" + r.out + "]"),
+        std::vector<std::string>{
+            R"({"from": {"code": "AKL", "city": "Auckland", "zone": ""}, )"
+            R"("to": {"code": "HNL", "city": "Honolulu", "zone": ""}, )"
+            R"("departure": {"date": "2026-06-11", "time": "00:30", "dst": false, "utc": "2026-06-10T12:30:00Z"}, )"
+            R"("arrival": {"date": "2026-06-10", "time": "11:15", "dst": false, "utc": "2026-06-10T21:15:00Z"}, )"
+            R"("duration_minutes": 525, "day_change": -1, "ambiguous": false})"});
     // Exact zones name the zone each end followed.
-    const RunResult exact = Run({"--flight", "AKL", "HNL", "--depart", "2026-06-11 00:30", "--duration", "8:45",
-                                 "--json", "--exact"});
+    const RunResult exact =
+        Run({"--flight", "AKL", "HNL", "--depart", "2026-06-11 00:30", "--duration", "8:45", "--json", "--exact"});
     EXPECT_NE(exact.out.find(R"("zone": "Pacific/Auckland")"), std::string::npos) << exact.out;
     EXPECT_NE(exact.out.find(R"("zone": "Pacific/Honolulu")"), std::string::npos) << exact.out;
 }
@@ -859,30 +829,57 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--flight", "LHR", "JFK", "--arrive", "2026-03-08 02:00", "--duration", "8:00"},
                   2,
                   "does not exist at JFK"},
-        ErrorCase{"OneValue", "", {"--flight", "JFK", "LHR", "--depart", "2026-03-01 10:00"}, 2,
+        ErrorCase{"OneValue",
+                  "",
+                  {"--flight", "JFK", "LHR", "--depart", "2026-03-01 10:00"},
+                  2,
                   "--flight needs exactly two of --depart, --arrive and --duration"},
-        ErrorCase{"ThreeValues", "",
+        ErrorCase{"ThreeValues",
+                  "",
                   {"--flight", "JFK", "LHR", "--depart", "2026-03-01 10:00", "--arrive", "2026-03-01 20:00",
                    "--duration", "5:00"},
-                  2, "--flight needs exactly two of"},
-        ErrorCase{"OneCode", "", {"--flight", "JFK", "--depart", "2026-03-01 10:00", "--duration", "5:00"}, 2,
+                  2,
+                  "--flight needs exactly two of"},
+        ErrorCase{"OneCode",
+                  "",
+                  {"--flight", "JFK", "--depart", "2026-03-01 10:00", "--duration", "5:00"},
+                  2,
                   "--flight needs two airport codes, FROM and TO"},
-        ErrorCase{"UnknownCode", "", {"--flight", "JFK", "QQQ", "--depart", "2026-03-01 10:00", "--duration", "5:00"},
-                  2, "meridel-cli: unknown airport code \"QQQ\"\n", true},
-        ErrorCase{"NoSuchDate", "", {"--flight", "JFK", "LHR", "--depart", "2026-02-29 10:00", "--duration", "5:00"},
-                  2, R"(--depart: expected "YYYY-MM-DD HH:MM", a real date and time of day, got "2026-02-29 10:00")"},
-        ErrorCase{"DurationTooLong", "", {"--flight", "JFK", "LHR", "--depart", "2026-03-01 10:00", "--duration", "100:00"},
-                  2, "--duration: expected hours and minutes as H:MM, from 0:00 to 99:59, got \"100:00\""},
-        ErrorCase{"ArrivesBeforeItLeaves", "",
-                  {"--flight", "JFK", "LHR", "--depart", "2026-03-01 10:00", "--arrive", "2026-03-01 12:00"}, 2,
+        ErrorCase{"UnknownCode",
+                  "",
+                  {"--flight", "JFK", "QQQ", "--depart", "2026-03-01 10:00", "--duration", "5:00"},
+                  2,
+                  "meridel-cli: unknown airport code \"QQQ\"\n",
+                  true},
+        ErrorCase{"NoSuchDate",
+                  "",
+                  {"--flight", "JFK", "LHR", "--depart", "2026-02-29 10:00", "--duration", "5:00"},
+                  2,
+                  R"(--depart: expected "YYYY-MM-DD HH:MM", a real date and time of day, got "2026-02-29 10:00")"},
+        ErrorCase{"DurationTooLong",
+                  "",
+                  {"--flight", "JFK", "LHR", "--depart", "2026-03-01 10:00", "--duration", "100:00"},
+                  2,
+                  "--duration: expected hours and minutes as H:MM, from 0:00 to 99:59, got \"100:00\""},
+        ErrorCase{"ArrivesBeforeItLeaves",
+                  "",
+                  {"--flight", "JFK", "LHR", "--depart", "2026-03-01 10:00", "--arrive", "2026-03-01 12:00"},
+                  2,
                   "the arrival comes before the departure"},
-        ErrorCase{"ComputedOverRange", "",
-                  {"--flight", "JFK", "LHR", "--depart", "2026-03-01 10:00", "--arrive", "2026-03-07 12:00"}, 2,
+        ErrorCase{"ComputedOverRange",
+                  "",
+                  {"--flight", "JFK", "LHR", "--depart", "2026-03-01 10:00", "--arrive", "2026-03-07 12:00"},
+                  2,
                   "the flight would take more than 99:59"},
-        ErrorCase{"ValuesWithoutFlight", "", {"--depart", "2026-03-01 10:00"}, 2,
+        ErrorCase{"ValuesWithoutFlight",
+                  "",
+                  {"--depart", "2026-03-01 10:00"},
+                  2,
                   "--depart, --arrive, --duration and --later go with --flight"},
-        ErrorCase{"FlightWithAt", "",
+        ErrorCase{"FlightWithAt",
+                  "",
                   {"--flight", "JFK", "LHR", "--at", "2026-03-01 10:00", "--depart", "2026-03-01 10:00", "--duration",
                    "5:00"},
-                  2, "--flight takes none of"}),
-    [](const ::testing::TestParamInfo<ErrorCase> &info) { return std::string(info.param.name); });
+                  2,
+                  "--flight takes none of"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });

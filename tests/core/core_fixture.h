@@ -14,7 +14,7 @@
 #include <vector>
 
 class CoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Platform::Seams seams;
         seams.playAsterisk = [this] { ++asterisks; };

@@ -32,7 +32,7 @@ bool IsBuiltInCode(std::string_view code) {
 
 // Recording seams, a clean end request and an empty, not-ready table for every test.
 class AirportsTest : public CoreTest {
-protected:
+  protected:
     // The lines as LoadSettings hands them over.
     void Build(const std::vector<std::string>& lines) {
         INIUnit::Settings.UserAirportsPresent = !lines.empty();
@@ -48,7 +48,6 @@ protected:
                 return p;
         return 0;
     }
-
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -110,79 +109,87 @@ const std::string kBadCode = "In INI file, bad airport code: ";
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, EntryTest,
-    ::testing::Values(
-        EntryCase{"LowerCaseCodeReplacesBuiltIn", "=sea, Seattle Test, US, -8, US", "sea, Seattle Test, US, -8, US",
-                  Expected{"SEA", "Seattle Test", "US", -8, "US"}, ""},
-        EntryCase{"NewCodeAfterTheLast", "=ZZZ,Test,US,-8,US", "ZZZ,Test,US,-8,US",
-                  Expected{"ZZZ", "Test", "US", -8, "US"}, ""},
-        EntryCase{"HelpExampleQuotedCity", "=S50, \"Auburn, WA\", US, -8, US", "S50, \"Auburn, WA\", US, -8, US",
-                  Expected{"S50", "Auburn, WA", "US", -8, "US"}, ""},
-        EntryCase{"TwoLetterCode", "=AB, City, X, 1, N", "AB, City, X, 1, N", std::nullopt,
-                  kBadCode + "AB, City, X, 1, N"},
-        EntryCase{"FourLetterCode", "=ABCD, City, X, 1, N", "ABCD, City, X, 1, N", std::nullopt,
-                  kBadCode + "ABCD, City, X, 1, N"},
-        EntryCase{"KeyBecomesPartOfTheCode", "X=ZZZ,Test,US,-8,US", "X=ZZZ,Test,US,-8,US", std::nullopt,
-                  kBadCode + "X=ZZZ,Test,US,-8,US"},
-        EntryCase{"CommentWithoutComma", "; my airports", "; my airports=", std::nullopt,
-                  kBadLine + "; my airports="},
-        EntryCase{"CommentWithComma", "; old: SEA, Seattle", "; old: SEA, Seattle=", std::nullopt,
-                  kBadCode + "; old: SEA, Seattle="},
-        EntryCase{"NothingAfterTheCode", "=ZZY,", "ZZY,", std::nullopt, kBadLine + "ZZY,"},
-        EntryCase{"NoRuleField", "=ZZY,Test,US,-8", "ZZY,Test,US,-8", std::nullopt, kBadLine + "ZZY,Test,US,-8"},
-        EntryCase{"ExtraField", "=ZZX,Test,US,-8,US,extra", "ZZX,Test,US,-8,US,extra", std::nullopt,
-                  kBadLine + "ZZX,Test,US,-8,US,extra"},
-        EntryCase{"EmptyRule", "=ZZW,Test,US,-8,", "ZZW,Test,US,-8,", Expected{"ZZW", "Test", "US", -8, ""}, ""},
-        EntryCase{"SignInsideOffsetGivesZero", "=ZZV,Test,US,1-2,N", "ZZV,Test,US,1-2,N",
-                  Expected{"ZZV", "Test", "US", 0, "N"}, ""},
-        EntryCase{"LettersInOffset", "=ZZV,Test,US,UTC,N", "ZZV,Test,US,UTC,N", std::nullopt,
-                  kBadLine + "ZZV,Test,US,UTC,N"},
-        EntryCase{"QuotedCityKeepsItsComma", "=ZZT, \"Town, ST\", US, -6, US", "ZZT, \"Town, ST\", US, -6, US",
-                  Expected{"ZZT", "Town, ST", "US", -6, "US"}, ""},
-        EntryCase{"BlankBeforeQuotedCountryMakesItPlain", "=ZZT, \"Town, ST\", \"US\", -6, US",
-                  "ZZT, \"Town, ST\", \"US\", -6, US", Expected{"ZZT", "Town, ST", "\"US\"", -6, "US"}, ""},
-        EntryCase{"QuotedCountryIsUpperCased", "=ZZT, \"Town, ST\",\"us\", -6, US", "ZZT, \"Town, ST\",\"us\", -6, US",
-                  Expected{"ZZT", "Town, ST", "US", -6, "US"}, ""},
-        EntryCase{"ApostropheInsideQuotesNeverCloses", "=ZZS, \"O'Hare\", US, -6, US", "ZZS, \"O'Hare\", US, -6, US",
-                  std::nullopt, kBadLine + "ZZS, \"O'Hare\", US, -6, US"},
-        EntryCase{"ApostropheInPlainCity", "=ZZS, O'Hare, US, -6, US", "ZZS, O'Hare, US, -6, US",
-                  Expected{"ZZS", "O'Hare", "US", -6, "US"}, ""},
-        EntryCase{"DoubledQuoteInCity", "=ZZQ, \"Joe\"\"s\", US, 1, N", "ZZQ, \"Joe\"\"s\", US, 1, N",
-                  Expected{"ZZQ", "Joe\"s", "US", 1, "N"}, ""},
-        EntryCase{"TextBetweenQuotedCityAndComma", "=ZZQ, \"Town\" x, US, 1, N", "ZZQ, \"Town\" x, US, 1, N",
-                  std::nullopt, kBadLine + "ZZQ, \"Town\" x, US, 1, N"},
-        EntryCase{"QuotedCityLastField", "=ZZQ, \"Town\"", "ZZQ, \"Town\"", std::nullopt, kBadLine + "ZZQ, \"Town\""},
-        EntryCase{"EmptyText", "=", "", std::nullopt, kBadLine},
-        EntryCase{"CommaFirst", "=,City,X,1,N", ",City,X,1,N", std::nullopt, kBadLine + ",City,X,1,N"},
-        EntryCase{"EmptyCityField", "=ZZQ,,X,1,N", "ZZQ,,X,1,N", std::nullopt, kBadLine + "ZZQ,,X,1,N"},
-        // After a quoted field the comma goes without trimming, so a blank offset is still seen.
-        EntryCase{"BlankOffsetAfterQuotedCountry", "=ZZQ,Test,\"US\", ,N", "ZZQ,Test,\"US\", ,N",
-                  Expected{"ZZQ", "Test", "US", 0, "N"}, ""},
-        EntryCase{"BlankOffsetAfterPlainCountry", "=ZZQ,Test,US, ,N", "ZZQ,Test,US, ,N", std::nullopt,
-                  kBadLine + "ZZQ,Test,US, ,N"},
-        EntryCase{"OffsetRightAfterComma", "=ZZQ,Test,US,,N", "ZZQ,Test,US,,N", std::nullopt,
-                  kBadLine + "ZZQ,Test,US,,N"},
-        EntryCase{"FractionalOffsetAndBlanks", "=  zzq  ,  Some City  ,  Some Land  ,  +5.75  ,  EU  ",
-                  "zzq  ,  Some City  ,  Some Land  ,  +5.75  ,  EU",
-                  Expected{"ZZQ", "Some City", "Some Land", 5.75, "EU"}, ""},
-        EntryCase{"OnlyBlanksAreTrimmed", "=ZZQ,\tTab,US,1,N", "ZZQ,\tTab,US,1,N",
-                  Expected{"ZZQ", "\tTab", "US", 1, "N"}, ""},
-        EntryCase{"LongFieldsAreCut", "=ZZQ,<45 x>,\"<40 y>\",1,NewZealandX",
-                  "ZZQ," + std::string(45, 'x') + ",\"" + std::string(40, 'y') + "\",1,NewZealandX",
-                  Expected{"ZZQ", std::string(39, 'x'), std::string(32, 'Y'), 1, "NewZealand"}, ""},
-        EntryCase{"CutCountsBytes", "=ZZQ,<20 x e-acute>,Land,1,N", "ZZQ," + [] {
-                      std::string s;
-                      for (int k = 0; k < 20; ++k)
-                          s += "\xc3\xa9";
-                      return s;
-                  }() + ",Land,1,N",
-                  Expected{"ZZQ", [] {
-                               std::string s;
-                               for (int k = 0; k < 20; ++k)
-                                   s += "\xc3\xa9";
-                               return s.substr(0, 39);
-                           }(),
-                           "Land", 1, "N"},
-                  "" }),
+    ::testing::
+        Values(
+            EntryCase{"LowerCaseCodeReplacesBuiltIn", "=sea, Seattle Test, US, -8, US", "sea, Seattle Test, US, -8, US",
+                      Expected{"SEA", "Seattle Test", "US", -8, "US"}, ""},
+            EntryCase{"NewCodeAfterTheLast", "=ZZZ,Test,US,-8,US", "ZZZ,Test,US,-8,US",
+                      Expected{"ZZZ", "Test", "US", -8, "US"}, ""},
+            EntryCase{"HelpExampleQuotedCity", "=S50, \"Auburn, WA\", US, -8, US", "S50, \"Auburn, WA\", US, -8, US",
+                      Expected{"S50", "Auburn, WA", "US", -8, "US"}, ""},
+            EntryCase{"TwoLetterCode", "=AB, City, X, 1, N", "AB, City, X, 1, N", std::nullopt,
+                      kBadCode + "AB, City, X, 1, N"},
+            EntryCase{"FourLetterCode", "=ABCD, City, X, 1, N", "ABCD, City, X, 1, N", std::nullopt,
+                      kBadCode + "ABCD, City, X, 1, N"},
+            EntryCase{"KeyBecomesPartOfTheCode", "X=ZZZ,Test,US,-8,US", "X=ZZZ,Test,US,-8,US", std::nullopt,
+                      kBadCode + "X=ZZZ,Test,US,-8,US"},
+            EntryCase{"CommentWithoutComma", "; my airports", "; my airports=", std::nullopt,
+                      kBadLine + "; my airports="},
+            EntryCase{"CommentWithComma", "; old: SEA, Seattle", "; old: SEA, Seattle=", std::nullopt,
+                      kBadCode + "; old: SEA, Seattle="},
+            EntryCase{"NothingAfterTheCode", "=ZZY,", "ZZY,", std::nullopt, kBadLine + "ZZY,"},
+            EntryCase{"NoRuleField", "=ZZY,Test,US,-8", "ZZY,Test,US,-8", std::nullopt, kBadLine + "ZZY,Test,US,-8"},
+            EntryCase{"ExtraField", "=ZZX,Test,US,-8,US,extra", "ZZX,Test,US,-8,US,extra", std::nullopt,
+                      kBadLine + "ZZX,Test,US,-8,US,extra"},
+            EntryCase{"EmptyRule", "=ZZW,Test,US,-8,", "ZZW,Test,US,-8,", Expected{"ZZW", "Test", "US", -8, ""}, ""},
+            EntryCase{"SignInsideOffsetGivesZero", "=ZZV,Test,US,1-2,N", "ZZV,Test,US,1-2,N",
+                      Expected{"ZZV", "Test", "US", 0, "N"}, ""},
+            EntryCase{"LettersInOffset", "=ZZV,Test,US,UTC,N", "ZZV,Test,US,UTC,N", std::nullopt,
+                      kBadLine + "ZZV,Test,US,UTC,N"},
+            EntryCase{"QuotedCityKeepsItsComma", "=ZZT, \"Town, ST\", US, -6, US", "ZZT, \"Town, ST\", US, -6, US",
+                      Expected{"ZZT", "Town, ST", "US", -6, "US"}, ""},
+            EntryCase{"BlankBeforeQuotedCountryMakesItPlain", "=ZZT, \"Town, ST\", \"US\", -6, US",
+                      "ZZT, \"Town, ST\", \"US\", -6, US", Expected{"ZZT", "Town, ST", "\"US\"", -6, "US"}, ""},
+            EntryCase{"QuotedCountryIsUpperCased", "=ZZT, \"Town, ST\",\"us\", -6, US",
+                      "ZZT, \"Town, ST\",\"us\", -6, US", Expected{"ZZT", "Town, ST", "US", -6, "US"}, ""},
+            EntryCase{"ApostropheInsideQuotesNeverCloses", "=ZZS, \"O'Hare\", US, -6, US",
+                      "ZZS, \"O'Hare\", US, -6, US", std::nullopt, kBadLine + "ZZS, \"O'Hare\", US, -6, US"},
+            EntryCase{"ApostropheInPlainCity", "=ZZS, O'Hare, US, -6, US", "ZZS, O'Hare, US, -6, US",
+                      Expected{"ZZS", "O'Hare", "US", -6, "US"}, ""},
+            EntryCase{"DoubledQuoteInCity", "=ZZQ, \"Joe\"\"s\", US, 1, N", "ZZQ, \"Joe\"\"s\", US, 1, N",
+                      Expected{"ZZQ", "Joe\"s", "US", 1, "N"}, ""},
+            EntryCase{"TextBetweenQuotedCityAndComma", "=ZZQ, \"Town\" x, US, 1, N", "ZZQ, \"Town\" x, US, 1, N",
+                      std::nullopt, kBadLine + "ZZQ, \"Town\" x, US, 1, N"},
+            EntryCase{"QuotedCityLastField", "=ZZQ, \"Town\"", "ZZQ, \"Town\"", std::nullopt,
+                      kBadLine + "ZZQ, \"Town\""},
+            EntryCase{"EmptyText", "=", "", std::nullopt, kBadLine},
+            EntryCase{"CommaFirst", "=,City,X,1,N", ",City,X,1,N", std::nullopt, kBadLine + ",City,X,1,N"},
+            EntryCase{"EmptyCityField", "=ZZQ,,X,1,N", "ZZQ,,X,1,N", std::nullopt, kBadLine + "ZZQ,,X,1,N"},
+            // After a quoted field the comma goes without trimming, so a blank offset is still seen.
+            EntryCase{"BlankOffsetAfterQuotedCountry", "=ZZQ,Test,\"US\", ,N", "ZZQ,Test,\"US\", ,N",
+                      Expected{"ZZQ", "Test", "US", 0, "N"}, ""},
+            EntryCase{"BlankOffsetAfterPlainCountry", "=ZZQ,Test,US, ,N", "ZZQ,Test,US, ,N", std::nullopt,
+                      kBadLine + "ZZQ,Test,US, ,N"},
+            EntryCase{"OffsetRightAfterComma", "=ZZQ,Test,US,,N", "ZZQ,Test,US,,N", std::nullopt,
+                      kBadLine + "ZZQ,Test,US,,N"},
+            EntryCase{"FractionalOffsetAndBlanks", "=  zzq  ,  Some City  ,  Some Land  ,  +5.75  ,  EU  ",
+                      "zzq  ,  Some City  ,  Some Land  ,  +5.75  ,  EU",
+                      Expected{"ZZQ", "Some City", "Some Land", 5.75, "EU"}, ""},
+            EntryCase{"OnlyBlanksAreTrimmed", "=ZZQ,\tTab,US,1,N", "ZZQ,\tTab,US,1,N",
+                      Expected{"ZZQ", "\tTab", "US", 1, "N"}, ""},
+            EntryCase{"LongFieldsAreCut", "=ZZQ,<45 x>,\"<40 y>\",1,NewZealandX",
+                      "ZZQ," + std::string(45, 'x') + ",\"" + std::string(40, 'y') + "\",1,NewZealandX",
+                      Expected{"ZZQ", std::string(39, 'x'), std::string(32, 'Y'), 1, "NewZealand"}, ""},
+            EntryCase{
+                "CutCountsBytes", "=ZZQ,<20 x e-acute>,Land,1,N",
+                "ZZQ," +
+                    [] {
+                        std::string s;
+                        for (int k = 0; k < 20; ++k)
+                            s += "\xc3\xa9";
+                        return s;
+                    }() +
+                    ",Land,1,N",
+                Expected{
+                    "ZZQ",
+                    [] {
+                        std::string s;
+                        for (int k = 0; k < 20; ++k)
+                            s += "\xc3\xa9";
+                        return s.substr(0, 39);
+                    }(),
+                    "Land", 1, "N"},
+                ""}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------------
@@ -222,8 +229,7 @@ TEST_F(AirportsTest, SecondOfTwoEqualCodesFollowsTheReplacedRow) {
 
 TEST_F(AirportsTest, EveryBadLineIsToldInSortedOrderAndTheRestIsMerged) {
     Build({"ZZY,", "ZZZ,Good,US,-8,US", "ab, City, X, 1, N", "zzx,Test,US,UTC,N"});
-    EXPECT_EQ(shown, (Lines{kBadCode + "ab, City, X, 1, N", kBadLine + "zzx,Test,US,UTC,N",
-                                               kBadLine + "ZZY,"}));
+    EXPECT_EQ(shown, (Lines{kBadCode + "ab, City, X, 1, N", kBadLine + "zzx,Test,US,UTC,N", kBadLine + "ZZY,"}));
     EXPECT_TRUE(Platform::EndRequested());
     EXPECT_TRUE(AirportsReady());
     EXPECT_EQ(AirportCount(), BuiltInCount() + 1);
@@ -242,7 +248,8 @@ TEST_F(AirportsTest, SortUsesTheCollationSeamAndKeepsEqualLinesInOrder) {
     const int p = PositionOf("ZZT");
     ASSERT_GT(p, 0);
     for (int k = 0; k < 40; ++k)
-        EXPECT_EQ(AirportListLine(p + k), "ZZT-" + std::to_string(40 - k) + ", US") << "equal under the seam: order kept";
+        EXPECT_EQ(AirportListLine(p + k), "ZZT-" + std::to_string(40 - k) + ", US")
+            << "equal under the seam: order kept";
 
     AirportData::ResetForTests();
     seams.compareNoCase = [](const std::string& a, const std::string& b) { return b.compare(a); };
@@ -389,25 +396,24 @@ std::string Nested(int n) {
     return open + "x" + close + ",rest";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, ReadQuotedFieldTest,
-    ::testing::Values(QuotedCase{"Double", "\"abc\",x", 1, "abc", 0, 6},
-                      QuotedCase{"ApostropheAfterBlanks", "  'a b',x", 1, "a b", 0, 8},
-                      QuotedCase{"FromAPosition", "ab \"cd\" e", 3, "cd", 0, 8},
-                      QuotedCase{"Empty", "\"\",x", 1, "", 0, 3},
-                      QuotedCase{"NestedStaysInValue", "\"a'b'c\"", 1, "a'b'c", 0, 8},
-                      QuotedCase{"DoubledQuote", "\"say \"\"hi\"\"\"", 1, "say \"hi\"", 0, 13},
-                      QuotedCase{"DoubledApostrophe", "''''", 1, "'", 0, 5},
-                      QuotedCase{"NoDoublingInsideNested", "\"a'b''c'd\"", 1, "a'b''c'd", 0, 11},
-                      QuotedCase{"UnclosedNested", "\"O'Hare\", US", 1, "", 2, 0},
-                      QuotedCase{"Unclosed", "\"abc", 1, "", 2, 0},
-                      QuotedCase{"LoneQuote", "\"", 1, "", 2, 0},
-                      QuotedCase{"NoQuote", "x\"a\"", 1, "", 1, 0},
-                      QuotedCase{"EmptyText", "", 1, "", 1, 0},
-                      QuotedCase{"OnlyBlanks", "   ", 1, "", 1, 0},
-                      QuotedCase{"ThirtyTwoDeep", Nested(32), 1, Nested(32).substr(1, 63), 0, 66},
-                      QuotedCase{"ThirtyThreeDeep", Nested(33), 1, "", 2, 0}),
-    [](const ::testing::TestParamInfo<QuotedCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Fields, ReadQuotedFieldTest,
+                         ::testing::Values(QuotedCase{"Double", "\"abc\",x", 1, "abc", 0, 6},
+                                           QuotedCase{"ApostropheAfterBlanks", "  'a b',x", 1, "a b", 0, 8},
+                                           QuotedCase{"FromAPosition", "ab \"cd\" e", 3, "cd", 0, 8},
+                                           QuotedCase{"Empty", "\"\",x", 1, "", 0, 3},
+                                           QuotedCase{"NestedStaysInValue", "\"a'b'c\"", 1, "a'b'c", 0, 8},
+                                           QuotedCase{"DoubledQuote", "\"say \"\"hi\"\"\"", 1, "say \"hi\"", 0, 13},
+                                           QuotedCase{"DoubledApostrophe", "''''", 1, "'", 0, 5},
+                                           QuotedCase{"NoDoublingInsideNested", "\"a'b''c'd\"", 1, "a'b''c'd", 0, 11},
+                                           QuotedCase{"UnclosedNested", "\"O'Hare\", US", 1, "", 2, 0},
+                                           QuotedCase{"Unclosed", "\"abc", 1, "", 2, 0},
+                                           QuotedCase{"LoneQuote", "\"", 1, "", 2, 0},
+                                           QuotedCase{"NoQuote", "x\"a\"", 1, "", 1, 0},
+                                           QuotedCase{"EmptyText", "", 1, "", 1, 0},
+                                           QuotedCase{"OnlyBlanks", "   ", 1, "", 1, 0},
+                                           QuotedCase{"ThirtyTwoDeep", Nested(32), 1, Nested(32).substr(1, 63), 0, 66},
+                                           QuotedCase{"ThirtyThreeDeep", Nested(33), 1, "", 2, 0}),
+                         [](const ::testing::TestParamInfo<QuotedCase>& info) { return info.param.name; });
 
 struct DeleteCase {
     std::string s;
@@ -495,7 +501,7 @@ TEST(AsciiUpper, OnlyAToZ) {
 // Lookups over a table with rows of our own (digit-first codes sort before every built-in).
 
 class LookupTest : public AirportsTest {
-protected:
+  protected:
     void SetUp() override {
         AirportsTest::SetUp();
         Build({"0A1, \"Seattle, WA\", United States, -8, US", "0A2, London(Heathrow), United Kingdom, 0, EU",
@@ -515,8 +521,8 @@ TEST_F(LookupTest, FindAirportFirstMatchIgnoringCase) {
         int sounds;
     };
     const std::vector<Case> cases{
-        {"", 1, 0},     {"0a1", 1, 0},  {"0A3", 3, 0},   {"0b", 4, 0},  {"0", 1, 0}, {"0C", 7, 0},
-        {"0A1X", 1, 1}, {"0D", 1, 1},   {"0a1 ", 1, 1},  {"0Z", 1, 1},
+        {"", 1, 0},   {"0a1", 1, 0},  {"0A3", 3, 0}, {"0b", 4, 0},   {"0", 1, 0},
+        {"0C", 7, 0}, {"0A1X", 1, 1}, {"0D", 1, 1},  {"0a1 ", 1, 1}, {"0Z", 1, 1},
     };
     for (const Case& c : cases) {
         asterisks = 0;
@@ -608,8 +614,8 @@ TEST_F(AirportsTest, UninitializedTableReportsAndCarriesOnEmpty) {
     // Every lookup makes the check, not only the first.
     for (const auto& lookup : std::vector<std::function<void()>>{
              [] { FindAirport("A"); }, [] { AirportCount(); }, [] { AirportCode(1); }, [] { ShortCityName(1); },
-             [] { AirportListLine(1); }, [] { AirportHint(1); }, [] { AirportGMTOffset(1); },
-             [] { AirportDLSRule(1); }, [] { NextAirport(1); }, [] { PreviousAirport(1); }}) {
+             [] { AirportListLine(1); }, [] { AirportHint(1); }, [] { AirportGMTOffset(1); }, [] { AirportDLSRule(1); },
+             [] { NextAirport(1); }, [] { PreviousAirport(1); }}) {
         Platform::ResetEndRequest();
         shown.clear();
         lookup();

@@ -73,7 +73,7 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 class BuiltInTable : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         BuildAirportTable();
@@ -89,7 +89,6 @@ protected:
         EXPECT_EQ(AirportCode(p), code);
         return RowOf(BuiltInAirports()[static_cast<std::size_t>(p - 1)]);
     }
-
 };
 
 TEST_F(BuiltInTable, CountFirstAndLast) {
@@ -134,10 +133,10 @@ TEST_F(BuiltInTable, LongestFields) {
 
 TEST_F(BuiltInTable, OffsetCounts) {
     const std::map<double, int> expected{
-        {-11, 9},   {-10, 58},  {-9.5, 3}, {-9, 256}, {-8, 200}, {-7, 212},  {-6, 483},  {-5, 662}, {-4, 236},
-        {-3.5, 1},  {-3, 254},  {-2, 4},   {-1, 18},  {0, 240},  {1, 731},   {2, 374},   {3, 208},  {3.5, 41},
-        {4, 101},   {4.5, 12},  {5, 71},   {5.5, 106}, {5.75, 32}, {6, 46},  {6.5, 29},  {7, 126},  {8, 356},
-        {9, 172},   {9.5, 37},  {10, 243}, {11, 78},  {11.5, 1}, {12, 113},  {13, 8},    {14, 1},
+        {-11, 9},  {-10, 58}, {-9.5, 3}, {-9, 256},  {-8, 200},  {-7, 212}, {-6, 483}, {-5, 662}, {-4, 236},
+        {-3.5, 1}, {-3, 254}, {-2, 4},   {-1, 18},   {0, 240},   {1, 731},  {2, 374},  {3, 208},  {3.5, 41},
+        {4, 101},  {4.5, 12}, {5, 71},   {5.5, 106}, {5.75, 32}, {6, 46},   {6.5, 29}, {7, 126},  {8, 356},
+        {9, 172},  {9.5, 37}, {10, 243}, {11, 78},   {11.5, 1},  {12, 113}, {13, 8},   {14, 1},
     };
     std::map<double, int> actual;
     for (const AirportRec& r : Rows())
@@ -148,11 +147,11 @@ TEST_F(BuiltInTable, OffsetCounts) {
 
 TEST_F(BuiltInTable, RuleCounts) {
     const std::map<std::string, int> expected{
-        {"N", 2384},       {"US", 1168},      {"EU", 975},     {"Canada", 367}, {"Russia", 133}, {"Brazil", 105},
-        {"Mexico", 77},    {"OZ-AN", 44},     {"NewZealand", 40}, {"Pakistan", 38}, {"U", 32},   {"Chile", 25},
-        {"Egypt", 20},     {"Cuba", 19},      {"Fiji", 18},    {"Namibia", 15}, {"OZ-AS", 14},   {"OZ-AV", 12},
-        {"Tunisia", 10},   {"Uruguay", 6},    {"EUAsia", 5},   {"Jordan", 4},   {"OZ-AT", 4},    {"Paraguay", 3},
-        {"Falk", 2},       {"Lebanon", 1},    {"Us", 1},
+        {"N", 2384},     {"US", 1168},   {"EU", 975},        {"Canada", 367},  {"Russia", 133}, {"Brazil", 105},
+        {"Mexico", 77},  {"OZ-AN", 44},  {"NewZealand", 40}, {"Pakistan", 38}, {"U", 32},       {"Chile", 25},
+        {"Egypt", 20},   {"Cuba", 19},   {"Fiji", 18},       {"Namibia", 15},  {"OZ-AS", 14},   {"OZ-AV", 12},
+        {"Tunisia", 10}, {"Uruguay", 6}, {"EUAsia", 5},      {"Jordan", 4},    {"OZ-AT", 4},    {"Paraguay", 3},
+        {"Falk", 2},     {"Lebanon", 1}, {"Us", 1},
     };
     std::map<std::string, int> actual;
     for (const AirportRec& r : Rows())
@@ -237,11 +236,11 @@ TEST_F(BuiltInTable, SearchListLines) {
         if (ListLineContains(p, "SEA"))
             found.push_back(AirportListLine(p));
     }
-    EXPECT_EQ(found, (Lines{"BFI-Seattle, United States", "ESH-Shoreham By Sea, United Kingdom",
-                                              "KDV-Vunisea, Fiji", "LKE-Seattle, WA (Lake Union SPB), United States",
-                                              "MPB-Miami, FL(Sea Plane Base), United States",
-                                              "PUD-Puerto Deseado, SC, Argentina", "SEA-Seattle, WA, United States",
-                                              "SWS-Swansea, United Kingdom", "SYB-Seal Bay, United States"}));
+    EXPECT_EQ(found,
+              (Lines{"BFI-Seattle, United States", "ESH-Shoreham By Sea, United Kingdom", "KDV-Vunisea, Fiji",
+                     "LKE-Seattle, WA (Lake Union SPB), United States", "MPB-Miami, FL(Sea Plane Base), United States",
+                     "PUD-Puerto Deseado, SC, Argentina", "SEA-Seattle, WA, United States",
+                     "SWS-Swansea, United Kingdom", "SYB-Seal Bay, United States"}));
 }
 
 // The fixed counts force some rows onto an offset or rule of an earlier year; the busiest
@@ -270,8 +269,12 @@ TEST_F(BuiltInTable, MajorAirportsKeepTodaysOffsetAndRule) {
 
 TEST_F(BuiltInTable, NamesAsSpeltToday) {
     const std::vector<std::pair<std::string, std::string>> cities{
-        {"CFN", "Dungloe"},         {"PPP", "Proserpine, QLD"},        {"TNF", "Toussus-le-Noble"},
-        {"BYJ", "Beja"},            {"FWM", "Fort William Heliport"}, {"TER", "Lajes (Terceira Island)"},
+        {"CFN", "Dungloe"},
+        {"PPP", "Proserpine, QLD"},
+        {"TNF", "Toussus-le-Noble"},
+        {"BYJ", "Beja"},
+        {"FWM", "Fort William Heliport"},
+        {"TER", "Lajes (Terceira Island)"},
         {"SMA", "Santa Maria (Island)"},
     };
     for (const auto& [code, city] : cities)

@@ -1,8 +1,8 @@
 // Clock arithmetic: the day-count date-time, the format codes, OffsetToSpan, the three clocks
 // of the main window and the time shifter's base and label.
 #include "clock/Clock.h"
-#include "dls/DLSRules.h"
 #include "core_fixture.h"
+#include "dls/DLSRules.h"
 #include "platform.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +49,7 @@ TEST(ClockEncodeTime, IsMillisecondsOverADay) {
     EXPECT_EQ(Clock::EncodeTime(1, 0, 0, 0), 1.0 / 24);
     EXPECT_EQ(Clock::EncodeTime(0, 30, 0, 0), 1.0 / 48);
     EXPECT_LT(Clock::EncodeTime(1, 59, 59, 999), Clock::EncodeTime(2, 0, 0, 0));
-    EXPECT_EQ(At(2012, 3, 25, 1, 59, 59, 999),
-              Clock::EncodeDate(2012, 3, 25) + Clock::EncodeTime(1, 59, 59, 999));
+    EXPECT_EQ(At(2012, 3, 25, 1, 59, 59, 999), Clock::EncodeDate(2012, 3, 25) + Clock::EncodeTime(1, 59, 59, 999));
 }
 
 struct Parts {
@@ -119,12 +118,12 @@ TEST_P(ClockOffsetToSpan, RoundsMinutesHalfToEven) {
 }
 
 const OffsetCase kOffsetCases[] = {
-    {"Kathmandu", 5.75, 20700000},                           // 5:45
-    {"Newfoundland", -3.5, -12600000},                       // minus 3:30
+    {"Kathmandu", 5.75, 20700000},     // 5:45
+    {"Newfoundland", -3.5, -12600000}, // minus 3:30
     {"Seattle", -8, -28800000},
     {"Greenwich", 0, 0},
-    {"MinutesRoundToSixtyCarry", 5.999, 21600000},           // 6:00
-    {"DayOrMore", 24.5, 88200000},                           // 1 day and 30 minutes
+    {"MinutesRoundToSixtyCarry", 5.999, 21600000}, // 6:00
+    {"DayOrMore", 24.5, 88200000},                 // 1 day and 30 minutes
     {"HalfMinuteRoundsToEvenZero", 0.5 / 60, 0},
     {"OneAndAHalfMinutesRoundToTwo", 1.5 / 60, 120000},
     {"TwoAndAHalfMinutesRoundToTwo", 2.5 / 60, 120000},
@@ -202,8 +201,7 @@ const FormatCase kFormatCases[] = {
     {"AP", "h:nn a/p", kEvening, "8:05 p"},
     {"UpperAP", "h:nn A/P", At(2012, 7, 1, 9), "9:00 A"},
     {"AmPmDesignators", "h:nn ampm", kEvening, "8:05 PM"},
-    {"SystemDesignatorsAndSeparators", "dd/mm/yyyy h:nn:ss AMPM", kEvening, "01-07-2012 8.05.07 nachm.",
-     true},
+    {"SystemDesignatorsAndSeparators", "dd/mm/yyyy h:nn:ss AMPM", kEvening, "01-07-2012 8.05.07 nachm.", true},
     {"DefaultSeparators", "d/m/yy h:n:s", At(2012, 7, 1, 8, 5, 7), "1/7/12 8:5:7"},
     {"Milliseconds", "ss.zzz s.z", kEvening, "07.008 7.8"},
     {"YearLengths", "y yy yyy yyyy", kEvening, "12 12 2012 2012"},
@@ -228,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ClockFormat, ::testing::ValuesIn(kFormatCases),
 // ---- the three clocks ----
 
 class ClockComputeTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         DLSRules::BuildDLSRuleTable();
@@ -268,38 +266,85 @@ TEST_P(ClockCompute, Rows) {
 }
 
 const ComputeCase kComputeCases[] = {
-    {"SeattleInSummer", At(2012, 7, 1, 20), SEA, LHR, KTM, "mm-dd-yyyy", "h:nn am/pm",
+    {"SeattleInSummer",
+     At(2012, 7, 1, 20),
+     SEA,
+     LHR,
+     KTM,
+     "mm-dd-yyyy",
+     "h:nn am/pm",
      {{{"07-01-2012", "8:00 PM", true, US2012},
        {"07-02-2012", "4:00 AM", true, EU2012},
        {"07-02-2012", "8:45 AM", false, ""}}}},
-    {"NewYorkInJanuary", At(2012, 1, 15, 23, 30), JFK, YYT, ADL, "mm-dd-yyyy", "h:nn am/pm",
+    {"NewYorkInJanuary",
+     At(2012, 1, 15, 23, 30),
+     JFK,
+     YYT,
+     ADL,
+     "mm-dd-yyyy",
+     "h:nn am/pm",
      {{{"01-15-2012", "11:30 PM", false, US2012},
        {"01-16-2012", "1:00 AM", false, US2012},
        {"01-16-2012", "3:00 PM", true, Hint("10-7-2012", "4-1-2012")}}}},
     // London's summer time follows the PC's own calendar: it begins with T at 1:59:59.999.
-    {"EUBeginsByThePCsClock", At(2012, 3, 25, 1, 59, 59, 999), JFK, LHR, SEA, "mm-dd-yyyy",
+    {"EUBeginsByThePCsClock",
+     At(2012, 3, 25, 1, 59, 59, 999),
+     JFK,
+     LHR,
+     SEA,
+     "mm-dd-yyyy",
      "h:nn:ss.zzz am/pm",
      {{{"03-25-2012", "1:59:59.999 AM", true, US2012},
        {"03-25-2012", "6:59:59.999 AM", true, EU2012},
        {"03-24-2012", "10:59:59.999 PM", true, US2012}}}},
-    {"EUOneMsEarlier", At(2012, 3, 25, 1, 59, 59, 998), JFK, LHR, SEA, "mm-dd-yyyy", "h:nn:ss.zzz am/pm",
+    {"EUOneMsEarlier",
+     At(2012, 3, 25, 1, 59, 59, 998),
+     JFK,
+     LHR,
+     SEA,
+     "mm-dd-yyyy",
+     "h:nn:ss.zzz am/pm",
      {{{"03-25-2012", "1:59:59.998 AM", true, US2012},
        {"03-25-2012", "5:59:59.998 AM", false, EU2012},
        {"03-24-2012", "10:59:59.998 PM", true, US2012}}}},
-    {"TwoDigitTwentyFourHourFormat", At(2012, 7, 1, 8, 5), SEA, LHR, KTM, "dd-mm-yyyy", "hh:nn",
+    {"TwoDigitTwentyFourHourFormat",
+     At(2012, 7, 1, 8, 5),
+     SEA,
+     LHR,
+     KTM,
+     "dd-mm-yyyy",
+     "hh:nn",
      {{{"01-07-2012", "08:05", true, US2012},
        {"01-07-2012", "16:05", true, EU2012},
        {"01-07-2012", "20:50", false, ""}}}},
-    {"DefaultFormatsEvening", At(2012, 7, 1, 20, 5), SEA, SEA, SEA, "mm-dd-yyyy", "h:nn am/pm",
+    {"DefaultFormatsEvening",
+     At(2012, 7, 1, 20, 5),
+     SEA,
+     SEA,
+     SEA,
+     "mm-dd-yyyy",
+     "h:nn am/pm",
      {{{"07-01-2012", "8:05 PM", true, US2012},
        {"07-01-2012", "8:05 PM", true, US2012},
        {"07-01-2012", "8:05 PM", true, US2012}}}},
-    {"DefaultFormatsHalfPastMidnight", At(2012, 7, 1, 0, 30), LHR, KTM, SEA, "mm-dd-yyyy", "h:nn am/pm",
+    {"DefaultFormatsHalfPastMidnight",
+     At(2012, 7, 1, 0, 30),
+     LHR,
+     KTM,
+     SEA,
+     "mm-dd-yyyy",
+     "h:nn am/pm",
      {{{"07-01-2012", "12:30 AM", true, EU2012},
        {"07-01-2012", "5:15 AM", false, ""},
        {"06-30-2012", "4:30 PM", true, US2012}}}},
     // Only the time is upper-cased.
-    {"DateTextKeepsItsCase", At(2012, 7, 1, 20, 5), KTM, KTM, KTM, "d mmm yyyy", "h:nn 'h' am/pm",
+    {"DateTextKeepsItsCase",
+     At(2012, 7, 1, 20, 5),
+     KTM,
+     KTM,
+     KTM,
+     "d mmm yyyy",
+     "h:nn 'h' am/pm",
      {{{"1 Jul 2012", "8:05 H PM", false, ""},
        {"1 Jul 2012", "8:05 H PM", false, ""},
        {"1 Jul 2012", "8:05 H PM", false, ""}}}},
@@ -321,8 +366,7 @@ TEST_F(ClockComputeTest, MissingRuleCountsAsNoSavingAndTheRefreshGoesOn) {
 }
 
 TEST_F(ClockComputeTest, UnreadableTimeFormatDoesNotFail) {
-    const auto rows = Clock::ComputeClocks(At(2012, 7, 1, 20), Clock::OffsetToSpan(-8), SEA, LHR, KTM, "",
-                                           "a 'b");
+    const auto rows = Clock::ComputeClocks(At(2012, 7, 1, 20), Clock::OffsetToSpan(-8), SEA, LHR, KTM, "", "a 'b");
     EXPECT_EQ(rows[0].time, "A B");
     EXPECT_EQ(rows[0].date, "");
     EXPECT_TRUE(rows[0].bold);
@@ -337,9 +381,7 @@ struct ShiftBaseCase {
 };
 class ClockShiftBase : public ::testing::TestWithParam<ShiftBaseCase> {};
 
-TEST_P(ClockShiftBase, RoundsTheHourByItsMinutes) {
-    EXPECT_EQ(Clock::ShiftBaseFrom(GetParam().now), GetParam().base);
-}
+TEST_P(ClockShiftBase, RoundsTheHourByItsMinutes) { EXPECT_EQ(Clock::ShiftBaseFrom(GetParam().now), GetParam().base); }
 
 const ShiftBaseCase kShiftBaseCases[] = {
     {"SecondsDoNotRoundUp", At(2012, 7, 1, 14, 29, 59, 999), At(2012, 7, 1, 14, 0, 1)},
@@ -355,8 +397,8 @@ INSTANTIATE_TEST_SUITE_P(Times, ClockShiftBase, ::testing::ValuesIn(kShiftBaseCa
 
 TEST(ClockShiftLabel, SignDaysAndHours) {
     const std::vector<std::pair<int, std::string>> cases = {
-        {0, "+0D0H"},  {5, "+0D5H"},    {30, "+1D6H"},   {-30, "-1D6H"}, {168, "+7D0H"},
-        {-168, "-7D0H"}, {24, "+1D0H"}, {-1, "-0D1H"},   {23, "+0D23H"},
+        {0, "+0D0H"},    {5, "+0D5H"},  {30, "+1D6H"}, {-30, "-1D6H"}, {168, "+7D0H"},
+        {-168, "-7D0H"}, {24, "+1D0H"}, {-1, "-0D1H"}, {23, "+0D23H"},
     };
     for (const auto& [position, label] : cases)
         EXPECT_EQ(Clock::ShiftLabel(position), label) << position;

@@ -2,8 +2,8 @@
 // the failures reported through CheckOrAbort.
 #include "airports/AirportData.h"
 #include "clock/Clock.h"
-#include "dls/DLSRules.h"
 #include "core_fixture.h"
+#include "dls/DLSRules.h"
 #include "platform.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ std::string Hint(const char* begins, const char* ends) {
 
 // Records what CheckOrAbort shows; the table is built fresh for every test.
 class DLSTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         DLSRules::BuildDLSRuleTable();
@@ -50,7 +50,7 @@ Moment In2012(const Instant& i) { return {2012, i.month, i.day, i.hour, i.minute
 struct RuleYear {
     const char* rule;
     Instant begins, ends;
-    int savingMinutes;                // the start change's saving
+    int savingMinutes;                   // the start change's saving
     int inJanuaryMinutes, inJulyMinutes; // result at noon on 15 January / 15 July
 };
 
@@ -92,7 +92,7 @@ TEST_F(DLSTest, BuildFillsTheTwentySevenRulesInTableOrder) {
         EXPECT_EQ(t.rules[static_cast<std::size_t>(k)].ruleName, kRules2012[k].rule) << "position " << k + 1;
     // Stored as time-of-day values made from hours, minutes, seconds and milliseconds.
     EXPECT_EQ(t.rules[10].startChange.changeTime, Clock::EncodeTime(23, 59, 59, 0)); // Jordan
-    EXPECT_EQ(t.rules[19].startChange.saving, Clock::EncodeTime(0, 30, 0, 0));      // OZ-LH
+    EXPECT_EQ(t.rules[19].startChange.saving, Clock::EncodeTime(0, 30, 0, 0));       // OZ-LH
 }
 
 TEST_F(DLSTest, EveryRuleIn2012HasItsDatesInstantsAndSaving) {
@@ -358,8 +358,7 @@ TEST_F(DLSTest, EqualBeginAndEndSaveAllYear) {
     for (const Moment& m : {Moment{2012, 1, 1}, Moment{2012, 6, 1, 1, 59, 59, 999}, Moment{2012, 6, 1, 2},
                             Moment{2012, 12, 31, 23, 59, 59, 999}}) {
         std::string hint;
-        EXPECT_EQ(DLSRules::GetDLSOffsetForRule("same", hint, m.value()), Minutes(60))
-            << m.month << "-" << m.day;
+        EXPECT_EQ(DLSRules::GetDLSOffsetForRule("same", hint, m.value()), Minutes(60)) << m.month << "-" << m.day;
         EXPECT_EQ(hint, Hint("6-1-2012", "6-1-2012"));
     }
     EXPECT_TRUE(shown.empty());
@@ -414,7 +413,7 @@ TEST_F(DLSTest, MomentsOutOfRangeUseTheClampedYear) {
 // ---- through the airport table ----
 
 class DLSAirportTest : public DLSTest {
-protected:
+  protected:
     void SetUp() override {
         DLSTest::SetUp();
         AirportData::ResetForTests();

@@ -24,7 +24,7 @@ std::string Hint(const char* begins, const char* ends) {
 
 // The TZ variable for one test, put back afterwards.
 class ScopedTz {
-public:
+  public:
     explicit ScopedTz(const char* value) {
         if (const char* old = std::getenv("TZ"))
             old_ = old;
@@ -37,12 +37,12 @@ public:
             unsetenv("TZ");
     }
 
-private:
+  private:
     std::optional<std::string> old_;
 };
 
 class ExactTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         ExactZones::ResetForTests();
@@ -64,8 +64,7 @@ protected:
     static Clock::ClockRow CityAtUtc(const Clock::ClockAirport& city, double utc) {
         ScopedTz tz("UTC");
         const Clock::ClockAirport gmt{0, "N", ""};
-        return Clock::ComputeClocks(utc, 0, gmt, city, gmt, "mm-dd-yyyy", "h:nn am/pm", {},
-                                    Clock::ClockMode::Exact)[1];
+        return Clock::ComputeClocks(utc, 0, gmt, city, gmt, "mm-dd-yyyy", "h:nn am/pm", {}, Clock::ClockMode::Exact)[1];
     }
 };
 
@@ -136,8 +135,8 @@ TEST_F(ExactTest, EveryBuiltInRowHasAZoneOfThisPcsDatabase) {
     for (int row = 1; row <= rows; ++row) {
         const std::string zone(AirportZones::BuiltInZone(row));
         if (zone.empty() || !ExactZones::ZoneExists(zone))
-            missing.insert(AirportData::BuiltInAirports()[static_cast<std::size_t>(row - 1)].airportCode.str() +
-                           " " + zone);
+            missing.insert(AirportData::BuiltInAirports()[static_cast<std::size_t>(row - 1)].airportCode.str() + " " +
+                           zone);
     }
     EXPECT_TRUE(missing.empty()) << missing.size() << " rows, first " << *missing.begin();
     EXPECT_EQ(AirportZones::ZoneForCode("gmt"), "Etc/GMT");
@@ -150,8 +149,8 @@ TEST_F(ExactTest, EveryBuiltInRowHasAZoneOfThisPcsDatabase) {
 // A user's entry replaces the built-in row and has no zone: its rule decides, also in exact mode.
 TEST_F(ExactTest, UserAirportFollowsItsRule) {
     INIUnit::Settings.UserAirportsPresent = true;
-    INIUnit::Settings.UserAirportLines = std::vector<std::string>{"MEX,Mexico City,Mexico,-6,Mexico",
-                                                                  "ZZZ,Test,US,-8,US"};
+    INIUnit::Settings.UserAirportLines =
+        std::vector<std::string>{"MEX,Mexico City,Mexico,-6,Mexico", "ZZZ,Test,US,-8,US"};
     AirportData::BuildAirportTable();
     const int mex = AirportData::FindAirport("MEX"), zzz = AirportData::FindAirport("ZZZ"),
               cun = AirportData::FindAirport("CUN");
@@ -203,7 +202,7 @@ TEST_F(ExactTest, RepeatedHourIsReadWithThePcsClock) {
                                     Clock::ClockMode::Exact, near)[1]
             .time;
     };
-    EXPECT_EQ(london(std::nullopt), "5:30 AM");      // the first (daylight) 1:30
+    EXPECT_EQ(london(std::nullopt), "5:30 AM"); // the first (daylight) 1:30
     EXPECT_EQ(london(At(2026, 11, 1, 5, 30)), "5:30 AM");
     EXPECT_EQ(london(At(2026, 11, 1, 6, 30)), "6:30 AM"); // the second (standard) 1:30
 }
@@ -250,13 +249,22 @@ TEST_P(ExactFallback, RowFollowsItsRuleAndSaysSo) {
 }
 
 const FallbackCase kFallbackCases[] = {
-    {"UnknownZone", "America/Los_Angeles", false, {-6, "Mexico", "Nowhere/Atlantis"},
+    {"UnknownZone",
+     "America/Los_Angeles",
+     false,
+     {-6, "Mexico", "Nowhere/Atlantis"},
      "This PC's time-zone database has no zone Nowhere/Atlantis: this clock follows the airport's rule (Mexico). ",
      ""},
-    {"NoDatabase", "America/Los_Angeles", true, {-6, "Mexico", "America/Mexico_City"},
+    {"NoDatabase",
+     "America/Los_Angeles",
+     true,
+     {-6, "Mexico", "America/Mexico_City"},
      "This PC has no time-zone database: this clock follows the airport's rule (Mexico). ",
      "This PC has no time-zone database: this clock follows the local airport's rule (US). "},
-    {"PcZoneNotInTheDatabase", "PST8PDT7,M3.2.0,M11.1.0", false, {0, "N", "Nowhere/Atlantis"},
+    {"PcZoneNotInTheDatabase",
+     "PST8PDT7,M3.2.0,M11.1.0",
+     false,
+     {0, "N", "Nowhere/Atlantis"},
      "This PC's time-zone database has no zone Nowhere/Atlantis: this clock follows the airport's rule (N). ",
      "This PC's time zone PST8PDT7,M3.2.0,M11.1.0 is not in its time-zone database: this clock follows the "
      "local airport's rule (US). "},
@@ -284,8 +292,8 @@ TEST_F(ExactTest, YearsPastTheDatabasesDatesFollowTheRule) {
 TEST_F(ExactTest, RulesModeIgnoresTheZones) {
     // Aguascalientes (America/Mexico_City) is a row that still carries rule Mexico.
     const Clock::ClockAirport sea{-8, "US", "America/Los_Angeles"}, agu = BuiltIn("AGU");
-    const auto rows = Clock::ComputeClocks(At(2026, 7, 1, 20), Clock::OffsetToSpan(-8), sea, agu, agu,
-                                           "mm-dd-yyyy", "h:nn am/pm");
+    const auto rows =
+        Clock::ComputeClocks(At(2026, 7, 1, 20), Clock::OffsetToSpan(-8), sea, agu, agu, "mm-dd-yyyy", "h:nn am/pm");
     EXPECT_EQ(rows[1].time, "10:00 PM"); // rule Mexico: an hour off since 2022
     EXPECT_TRUE(rows[1].bold);
     EXPECT_EQ(rows[0].zone, "");
@@ -346,7 +354,8 @@ TEST_F(ExactTest, AuditCorrectionsReadBackAndPutTheRowRight) {
     int corrected = 0;
     bool sawTlv = false;
     for (const ZoneAudit::AuditRow& row : audit.rows) {
-        const AirportData::AirportRec& rec = AirportData::BuiltInAirports()[static_cast<std::size_t>(row.builtInRow - 1)];
+        const AirportData::AirportRec& rec =
+            AirportData::BuiltInAirports()[static_cast<std::size_t>(row.builtInRow - 1)];
         EXPECT_EQ(row.code, rec.airportCode.str());
         EXPECT_GT(row.daysOff, 0) << row.code;
         if (row.code == "TLV") {

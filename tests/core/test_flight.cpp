@@ -1,6 +1,6 @@
 // Flight times: every case worked out by hand from the airports' offsets and rules.
-#include "flight/FlightTimes.h"
 #include "core_fixture.h"
+#include "flight/FlightTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct Place {
     const char* rule;
 };
 const std::map<std::string, Place> kPlaces = {
-    {"JFK", {-5, "US"}}, {"LHR", {0, "EU"}},       {"SYD", {10, "OZ-AN"}}, {"LAX", {-8, "US"}},
+    {"JFK", {-5, "US"}},         {"LHR", {0, "EU"}},  {"SYD", {10, "OZ-AN"}}, {"LAX", {-8, "US"}},
     {"AKL", {12, "NewZealand"}}, {"HNL", {-10, "N"}}, {"SIN", {8, "N"}},
 };
 
@@ -35,7 +35,7 @@ LocalTime L(const char* text) {
 UtcTime U(const char* text) { return UtcTime{L(text).time_since_epoch()}; }
 
 class FlightTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         DLSRules::BuildDLSRuleTable();
@@ -57,19 +57,19 @@ struct FlightCase {
 // Each flight given three ways: departure + duration, arrival + duration, departure + arrival.
 const FlightCase kFlights[] = {
     // A week before the EU change: New York already on EDT, London still on GMT.
-    {"JfkLhrBeforeTheEuChange", "JFK", "LHR", "2026-03-21 21:00", "7:05", "2026-03-22 08:05", "2026-03-22 01:00",
-     true, false, 1},
+    {"JfkLhrBeforeTheEuChange", "JFK", "LHR", "2026-03-21 21:00", "7:05", "2026-03-22 08:05", "2026-03-22 01:00", true,
+     false, 1},
     // Across it: the same flight a week later lands in BST.
-    {"JfkLhrAcrossTheEuChange", "JFK", "LHR", "2026-03-28 21:00", "7:05", "2026-03-29 09:05", "2026-03-29 01:00",
-     true, true, 1},
+    {"JfkLhrAcrossTheEuChange", "JFK", "LHR", "2026-03-28 21:00", "7:05", "2026-03-29 09:05", "2026-03-29 01:00", true,
+     true, 1},
     // Sydney in summer time (+11), Los Angeles on PST: lands on the same date, hours "before" it left.
     {"SydLaxArrivesTheDayBefore", "SYD", "LAX", "2026-01-15 21:30", "13:30", "2026-01-15 16:00", "2026-01-15 10:30",
      true, false, 0},
     // Auckland in winter (+12) to Honolulu (-10, no saving).
-    {"AklHnlAcrossTheDateLine", "AKL", "HNL", "2026-06-11 00:30", "8:45", "2026-06-10 11:15", "2026-06-10 12:30",
-     false, false, -1},
-    {"JfkSinTwentyFiveHours", "JFK", "SIN", "2026-07-01 10:00", "25:00", "2026-07-02 23:00", "2026-07-01 14:00",
-     true, false, 1},
+    {"AklHnlAcrossTheDateLine", "AKL", "HNL", "2026-06-11 00:30", "8:45", "2026-06-10 11:15", "2026-06-10 12:30", false,
+     false, -1},
+    {"JfkSinTwentyFiveHours", "JFK", "SIN", "2026-07-01 10:00", "25:00", "2026-07-02 23:00", "2026-07-01 14:00", true,
+     false, 1},
 };
 
 class FlightModes : public FlightTest, public ::testing::WithParamInterface<FlightCase> {};
@@ -103,12 +103,14 @@ INSTANTIATE_TEST_SUITE_P(HandWorked, FlightModes, ::testing::ValuesIn(kFlights),
 
 TEST_F(FlightTest, ALocalTimeInTheSpringGapIsRefusedWithTheGapNamed) {
     // New York: 2:00 EST jumps to 3:00 EDT on 8 March 2026.
-    const FlightResult dep = SolveFlight(ClockOf("JFK"), ClockOf("LHR"), {L("2026-03-08 02:30"), std::nullopt, minutes{420}});
+    const FlightResult dep =
+        SolveFlight(ClockOf("JFK"), ClockOf("LHR"), {L("2026-03-08 02:30"), std::nullopt, minutes{420}});
     EXPECT_EQ(dep.error, FlightError::DepartureInGap);
     EXPECT_EQ(LocalText(dep.gapBegin), "2026-03-08 02:00");
     EXPECT_EQ(LocalText(dep.gapEnd), "2026-03-08 03:00");
 
-    const FlightResult arr = SolveFlight(ClockOf("LHR"), ClockOf("JFK"), {std::nullopt, L("2026-03-08 02:00"), minutes{480}});
+    const FlightResult arr =
+        SolveFlight(ClockOf("LHR"), ClockOf("JFK"), {std::nullopt, L("2026-03-08 02:00"), minutes{480}});
     EXPECT_EQ(arr.error, FlightError::ArrivalInGap);
     // One minute before the gap is an ordinary time.
     EXPECT_EQ(SolveFlight(ClockOf("LHR"), ClockOf("JFK"), {std::nullopt, L("2026-03-08 01:59"), minutes{480}}).error,
@@ -118,7 +120,8 @@ TEST_F(FlightTest, ALocalTimeInTheSpringGapIsRefusedWithTheGapNamed) {
 TEST_F(FlightTest, ALocalTimeInTheAutumnOverlapHasTwoReadingsEarlierFirst) {
     // New York: 1:30 on 1 November 2026 happens in EDT (05:30 UTC) and again in EST (06:30 UTC).
     for (bool later : {false, true}) {
-        const FlightResult r = SolveFlight(ClockOf("JFK"), ClockOf("LHR"), {L("2026-11-01 01:30"), std::nullopt, minutes{420}, later});
+        const FlightResult r =
+            SolveFlight(ClockOf("JFK"), ClockOf("LHR"), {L("2026-11-01 01:30"), std::nullopt, minutes{420}, later});
         ASSERT_EQ(r.error, FlightError::None);
         EXPECT_TRUE(r.departure.ambiguous);
         EXPECT_EQ(r.departure.utc, later ? U("2026-11-01 06:30") : U("2026-11-01 05:30"));
@@ -130,7 +133,9 @@ TEST_F(FlightTest, ALocalTimeInTheAutumnOverlapHasTwoReadingsEarlierFirst) {
     }
     // Just outside the overlap there is one reading.
     for (const char* t : {"2026-11-01 00:59", "2026-11-01 02:00"})
-        EXPECT_FALSE(SolveFlight(ClockOf("JFK"), ClockOf("LHR"), {L(t), std::nullopt, minutes{420}}).departure.ambiguous) << t;
+        EXPECT_FALSE(
+            SolveFlight(ClockOf("JFK"), ClockOf("LHR"), {L(t), std::nullopt, minutes{420}}).departure.ambiguous)
+            << t;
 }
 
 TEST_F(FlightTest, BadQueriesAreRefused) {
@@ -173,8 +178,7 @@ TEST_F(FlightTest, ExactZonesFollowThePcsDatabaseAndRulesDoNot) {
     EXPECT_EQ(LocalText(gap.gapBegin), "2026-04-24 00:00");
     EXPECT_EQ(LocalText(gap.gapEnd), "2026-04-24 01:00");
     // A zone the database does not know follows the rule it falls back to.
-    EXPECT_EQ(ToLocal(ZoneClock("Nowhere/Atlantis", RuleClock(2, "N")), U("2026-07-01 12:00")),
-              L("2026-07-01 14:00"));
+    EXPECT_EQ(ToLocal(ZoneClock("Nowhere/Atlantis", RuleClock(2, "N")), U("2026-07-01 12:00")), L("2026-07-01 14:00"));
 }
 
 TEST(FlightText, ParsesOnlyRealDatesAndDurationsInRange) {

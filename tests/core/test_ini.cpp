@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -25,8 +25,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MERIDEL_TEST_ASAN 1
@@ -69,7 +69,7 @@ const std::string kExampleSettings = "[Settings]\r\n"
                                      "CalcLeft=100\r\n";
 const std::string kExampleAirports = "\r\n[airports]\r\n=ZZZ,Test,US,-8,US\r\n";
 
-std::string Show(const std::string &bytes) {
+std::string Show(const std::string& bytes) {
     std::string out;
     for (unsigned char c : bytes) {
         if (c == '\r')
@@ -89,7 +89,7 @@ std::string Show(const std::string &bytes) {
 // ---------------------------------------------------------------- the pure reader/writer
 
 struct LineEndCase {
-    const char *name;
+    const char* name;
     std::string bytes;
 };
 class IniLineEnds : public ::testing::TestWithParam<LineEndCase> {};
@@ -106,10 +106,10 @@ INSTANTIATE_TEST_SUITE_P(Reader, IniLineEnds,
                                            LineEndCase{"Mixed", "[S]\r\na=1\r;c\nw"},
                                            LineEndCase{"LfCrIsTwoBreaks", "[S]\n\ra=1\n\r;c\n\rw\n\r"},
                                            LineEndCase{"NoFinalBreak", "[S]\na=1\n;c\nw"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RewriteCase {
-    const char *name;
+    const char* name;
     std::string input;
     std::string output;
 };
@@ -137,8 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Lines before the first section are no entries, but they are the user's: kept.
         RewriteCase{"LinesBeforeTheFirstSectionKept", "junk=1\n;top\n\n  # note  \n[S]\na=1\n",
                     "junk=1\r\n;top\r\n\r\n# note\r\n\r\n[S]\r\na=1\r\n"},
-        RewriteCase{"BlankLinesBeforeTheFirstHeaderBecomeOne", "# note\n\n\n\n[S]\n",
-                    "# note\r\n\r\n[S]\r\n"},
+        RewriteCase{"BlankLinesBeforeTheFirstHeaderBecomeOne", "# note\n\n\n\n[S]\n", "# note\r\n\r\n[S]\r\n"},
         RewriteCase{"OnlyBlankLinesBeforeTheFirstHeaderGo", "\n\n[S]\na=1\n", "[S]\r\na=1\r\n"},
         RewriteCase{"NoSectionAtAll", "note\n\nmore\n\n\n", "note\r\n\r\nmore\r\n"},
         // A UTF-8 byte-order mark, as editors elsewhere write it, is no part of the first line.
@@ -149,35 +148,33 @@ INSTANTIATE_TEST_SUITE_P(
                     "[Settings]\r\na=1\r\nb=2\r\n\r\n[X]\r\nx=1\r\n"},
         RewriteCase{"FirstEqualsSplits", "[S]\na = b = c\n==\n=\n", "[S]\r\na=b = c\r\n==\r\n=\r\n"},
         RewriteCase{"QuotesKeptOnRewrite", "[S]\na=\"q\"\nb='r'\n", "[S]\r\na=\"q\"\r\nb='r'\r\n"},
-        RewriteCase{"HeaderNeedsBothBrackets", "[S]\n[T\nT]\n[]\nv\n",
-                    "[S]\r\n=[T\r\n=T]\r\n\r\n[]\r\n=v\r\n"},
+        RewriteCase{"HeaderNeedsBothBrackets", "[S]\n[T\nT]\n[]\nv\n", "[S]\r\n=[T\r\n=T]\r\n\r\n[]\r\n=v\r\n"},
         RewriteCase{"SectionNameKeptAsWritten", "[ My Section ]\na=1\n", "[ My Section ]\r\na=1\r\n"},
         RewriteCase{"BytesBeyondAsciiKept", "[S\xE9]\nk\xFF=\xA0v\xC3\xA9\xA0\n",
                     "[S\xE9]\r\nk\xFF=\xA0v\xC3\xA9\xA0\r\n"},
         RewriteCase{"NulBytesKept", "[S]\na=x\0y\n\0\n"s, "[S]\r\na=x\0y\r\n"s}, RewriteCase{"Empty", "", ""},
         RewriteCase{"OnlyComments", ";a\n;b", ";a\r\n;b\r\n"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ReadCase {
-    const char *name;
+    const char* name;
     std::string file;
-    const char *section;
-    const char *key;
+    const char* section;
+    const char* key;
     std::optional<std::string> value;
 };
 class IniReadValue : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(IniReadValue, SingleValue) {
-    const ReadCase &c = GetParam();
+    const ReadCase& c = GetParam();
     EXPECT_EQ(IniFile::Parse(c.file).ReadString(c.section, c.key), c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reader, IniReadValue,
-    ::testing::Values(ReadCase{"SectionAndKeyInAnyCase", "[Settings]\nMainTop=5\n", "sEtTiNgS", "MAINTOP",
-                               "5"},
-                      ReadCase{"ByteOrderMarkBeforeTheHeader", "\xEF\xBB\xBF[Settings]\r\nMainTop=5\r\n",
-                               "Settings", "MainTop", "5"},
+    ::testing::Values(ReadCase{"SectionAndKeyInAnyCase", "[Settings]\nMainTop=5\n", "sEtTiNgS", "MAINTOP", "5"},
+                      ReadCase{"ByteOrderMarkBeforeTheHeader", "\xEF\xBB\xBF[Settings]\r\nMainTop=5\r\n", "Settings",
+                               "MainTop", "5"},
                       ReadCase{"DoubleQuotesGo", "[S]\na=\"x y\"\n", "S", "a", "x y"},
                       ReadCase{"SingleQuotesGo", "[S]\na='x'\n", "S", "a", "x"},
                       ReadCase{"OnlyTheOuterPairGoes", "[S]\na=\"x\"y\"\n", "S", "a", "x\"y"},
@@ -192,10 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"NoSuchSection", "[T]\na=1\n", "S", "a", std::nullopt},
                       ReadCase{"BeforeAnySection", "a=1\n[S]\n", "S", "a", std::nullopt},
                       ReadCase{"CaseOnlyFoldsAsciiLetters", "[S]\n\xE9=1\n", "S", "\xC9", std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PresentCase {
-    const char *name;
+    const char* name;
     std::string file;
     bool present;
 };
@@ -212,54 +209,50 @@ INSTANTIATE_TEST_SUITE_P(Reader, IniSectionPresent,
                                            PresentCase{"BareEquals", "[airports]\n=\n", true},
                                            PresentCase{"LineWithoutEquals", "[airports]\n;a\nZZZ\n", true},
                                            PresentCase{"UpperCaseHeader", "[AIRPORTS]\n=ZZZ\n", true},
-                                           PresentCase{"EntryInLaterHeader",
-                                                       "[airports]\n;a\n[Airports]\nk=v\n", true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                                           PresentCase{"EntryInLaterHeader", "[airports]\n;a\n[Airports]\nk=v\n",
+                                                       true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct WriteCase {
-    const char *name;
+    const char* name;
     std::string input;
-    const char *section;
-    const char *key;
+    const char* section;
+    const char* key;
     std::string value;
     std::string output;
 };
 class IniWriteValue : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(IniWriteValue, SetThenSerialize) {
-    const WriteCase &c = GetParam();
+    const WriteCase& c = GetParam();
     IniFile ini = IniFile::Parse(c.input);
     ini.WriteString(c.section, c.key, c.value);
     EXPECT_EQ(Show(ini.Serialize()), Show(c.output));
 }
 
-INSTANTIATE_TEST_SUITE_P(Writer, IniWriteValue,
-                         ::testing::Values(WriteCase{"ExistingKeyKeepsPlaceAndSpelling",
-                                                     "[S]\nmaintop=1\nb=2\n", "S", "MainTop", "7",
-                                                     "[S]\r\nmaintop=7\r\nb=2\r\n"},
-                                           WriteCase{"NewKeyAtEndOfItsSection", "[S]\na=1\n\n[T]\nt=1\n", "s",
-                                                     "b", "2", "[S]\r\na=1\r\nb=2\r\n\r\n[T]\r\nt=1\r\n"},
-                                           WriteCase{"NewSectionAtEndOfFile", "[T]\nt=1\n", "S", "b", "2",
-                                                     "[T]\r\nt=1\r\n\r\n[S]\r\nb=2\r\n"},
-                                           WriteCase{"CommentOnlySectionTakesTheKey", "[S]\n;note\n[T]\n",
-                                                     "S", "a", "1", "[S]\r\n;note\r\na=1\r\n\r\n[T]\r\n"},
-                                           WriteCase{"CommentLookingLikeKeyUntouched", "[S]\n;a=1\n", "S",
-                                                     ";a", "2", "[S]\r\n;a=1\r\n;a=2\r\n"},
-                                           WriteCase{"LineBreakInValueCannotSplitTheLine", "", "S", "a",
-                                                     "x\r\n[T]\ny", "[S]\r\na=x  [T] y\r\n"},
-                                           WriteCase{"QuotedValueGetsAnotherPair", "[S]\na=x\n", "S", "a",
-                                                     "'yyyy'", "[S]\r\na=\"'yyyy'\"\r\n"},
-                                           WriteCase{"BlanksAtTheEndsKeptInQuotes", "", "S", "a", " h:nn ",
-                                                     "[S]\r\na=\" h:nn \"\r\n"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Writer, IniWriteValue,
+    ::testing::Values(
+        WriteCase{"ExistingKeyKeepsPlaceAndSpelling", "[S]\nmaintop=1\nb=2\n", "S", "MainTop", "7",
+                  "[S]\r\nmaintop=7\r\nb=2\r\n"},
+        WriteCase{"NewKeyAtEndOfItsSection", "[S]\na=1\n\n[T]\nt=1\n", "s", "b", "2",
+                  "[S]\r\na=1\r\nb=2\r\n\r\n[T]\r\nt=1\r\n"},
+        WriteCase{"NewSectionAtEndOfFile", "[T]\nt=1\n", "S", "b", "2", "[T]\r\nt=1\r\n\r\n[S]\r\nb=2\r\n"},
+        WriteCase{"CommentOnlySectionTakesTheKey", "[S]\n;note\n[T]\n", "S", "a", "1",
+                  "[S]\r\n;note\r\na=1\r\n\r\n[T]\r\n"},
+        WriteCase{"CommentLookingLikeKeyUntouched", "[S]\n;a=1\n", "S", ";a", "2", "[S]\r\n;a=1\r\n;a=2\r\n"},
+        WriteCase{"LineBreakInValueCannotSplitTheLine", "", "S", "a", "x\r\n[T]\ny", "[S]\r\na=x  [T] y\r\n"},
+        WriteCase{"QuotedValueGetsAnotherPair", "[S]\na=x\n", "S", "a", "'yyyy'", "[S]\r\na=\"'yyyy'\"\r\n"},
+        WriteCase{"BlanksAtTheEndsKeptInQuotes", "", "S", "a", " h:nn ", "[S]\r\na=\" h:nn \"\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A value written reads back the same, whatever quotes and blanks it has at its ends.
 TEST(IniWriteThenRead, ValueComesBackAsWritten) {
-    const std::string values[] = {"plain",  "'yyyy'",      "\"yyyy\"",   "''",       "\"\"",     "'",
-                                  "\"",     "'a' and 'b'", "\"x'",       "'x\"",     " lead",  "trail ",
-                                  "  ",     "\t",          "x\0"s,       "\"'x'\"",   "a=b",    ";no comment",
-                                  "[no header]", "",        "\xEF\xBB\xBFx", "\xA0x\xA0"};
-    for (const std::string &value : values) {
+    const std::string values[] = {
+        "plain",       "'yyyy'", "\"yyyy\"",      "''",       "\"\"", "'",    "\"",      "'a' and 'b'", "\"x'",
+        "'x\"",        " lead",  "trail ",        "  ",       "\t",   "x\0"s, "\"'x'\"", "a=b",         ";no comment",
+        "[no header]", "",       "\xEF\xBB\xBFx", "\xA0x\xA0"};
+    for (const std::string& value : values) {
         IniFile ini = IniFile::Parse("[S]\na=old\n");
         ini.WriteString("S", "a", value);
         const IniFile reread = IniFile::Parse(ini.Serialize());
@@ -283,11 +276,11 @@ TEST(IniRoundTrip, AnyBytesReadWriteReadIsStable) {
     inputs.push_back(all + all);
     for (int i = 0; i < 3000; ++i) {
         std::string s(std::uniform_int_distribution<std::size_t>(0, 200)(rng), '\0');
-        for (char &c : s)
+        for (char& c : s)
             c = (rng() % 4 == 0) ? static_cast<char>(rng() & 0xFF) : structural[rng() % structural.size()];
         inputs.push_back(std::move(s));
     }
-    for (const std::string &in : inputs) {
+    for (const std::string& in : inputs) {
         const IniFile first = IniFile::Parse(in);
         const std::string written = first.Serialize();
         const IniFile second = IniFile::Parse(written);
@@ -299,18 +292,18 @@ TEST(IniRoundTrip, AnyBytesReadWriteReadIsStable) {
 // ---------------------------------------------------------------- the first-run guess
 
 TEST(FirstRunLocalCode, WholeTable) {
-    const std::pair<int, const char *> table[] = {
+    const std::pair<int, const char*> table[] = {
         {-11, "PPG"}, {-10, "HNL"}, {-9, "ANC"}, {-8, "SEA"}, {-7, "DEN"}, {-6, "ORD"}, {-5, "JFK"},
         {-4, "YHZ"},  {-3, "BUE"},  {-2, "KUS"}, {-1, "FLW"}, {0, "LHR"},  {1, "BER"},  {2, "IST"},
         {3, "BGW"},   {4, "DME"},   {5, "LHE"},  {6, "CGP"},  {7, "JKT"},  {8, "BJS"},  {9, "TYO"},
         {10, "BNE"},  {11, "KNQ"},  {12, "AKL"}, {13, "EAU"}, {14, "CXI"}};
-    for (const auto &[offset, code] : table)
+    for (const auto& [offset, code] : table)
         EXPECT_EQ(INIUnit::FirstRunLocalCode(offset), code) << offset;
 }
 
 struct GuessCase {
     double offset;
-    const char *code;
+    const char* code;
 };
 class FirstRunGuess : public ::testing::TestWithParam<GuessCase> {};
 
@@ -318,21 +311,20 @@ TEST_P(FirstRunGuess, RoundsHalvesToEvenAndFallsBackToLHR) {
     EXPECT_EQ(INIUnit::FirstRunLocalCode(GetParam().offset), GetParam().code) << GetParam().offset;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rounding, FirstRunGuess,
-    ::testing::Values(GuessCase{5.5, "CGP"}, GuessCase{4.5, "DME"}, GuessCase{-3.5, "YHZ"},
-                      GuessCase{-4.5, "YHZ"}, GuessCase{0.5, "LHR"}, GuessCase{-0.5, "LHR"},
-                      GuessCase{1.5, "IST"}, GuessCase{5.75, "CGP"}, GuessCase{-9.5, "HNL"},
-                      GuessCase{12.75, "EAU"}, GuessCase{4.49, "DME"}, GuessCase{4.51, "LHE"},
-                      GuessCase{14.5, "CXI"}, GuessCase{-11.5, "LHR"}, GuessCase{-12, "LHR"},
-                      GuessCase{15, "LHR"}, GuessCase{1e300, "LHR"}, GuessCase{-1e300, "LHR"},
-                      GuessCase{NAN, "LHR"}, GuessCase{INFINITY, "LHR"}));
+INSTANTIATE_TEST_SUITE_P(Rounding, FirstRunGuess,
+                         ::testing::Values(GuessCase{5.5, "CGP"}, GuessCase{4.5, "DME"}, GuessCase{-3.5, "YHZ"},
+                                           GuessCase{-4.5, "YHZ"}, GuessCase{0.5, "LHR"}, GuessCase{-0.5, "LHR"},
+                                           GuessCase{1.5, "IST"}, GuessCase{5.75, "CGP"}, GuessCase{-9.5, "HNL"},
+                                           GuessCase{12.75, "EAU"}, GuessCase{4.49, "DME"}, GuessCase{4.51, "LHE"},
+                                           GuessCase{14.5, "CXI"}, GuessCase{-11.5, "LHR"}, GuessCase{-12, "LHR"},
+                                           GuessCase{15, "LHR"}, GuessCase{1e300, "LHR"}, GuessCase{-1e300, "LHR"},
+                                           GuessCase{NAN, "LHR"}, GuessCase{INFINITY, "LHR"}));
 
 // ---------------------------------------------------------------- the settings file on disk
 
 class SettingsFile : public SettingsFolderTest {
   protected:
-    void AddSeams(Platform::Seams &seams) override {
+    void AddSeams(Platform::Seams& seams) override {
         seams.standardOffsetHours = [this] {
             ++offsetCalls_;
             return offset_;
@@ -340,7 +332,7 @@ class SettingsFile : public SettingsFolderTest {
     }
     std::vector<std::string> FolderEntries() const {
         std::vector<std::string> names;
-        for (const auto &e : fs::directory_iterator(folder_))
+        for (const auto& e : fs::directory_iterator(folder_))
             names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
@@ -354,7 +346,7 @@ TEST_F(SettingsFile, NoFileIsAFirstRunWithDefaults) {
     offset_ = -5;
     INIUnit::LoadSettings();
     EXPECT_EQ(messages_, std::vector<std::string>{kFirstRunMessage});
-    const INIUnit::INIUnitT &s = INIUnit::Settings;
+    const INIUnit::INIUnitT& s = INIUnit::Settings;
     EXPECT_EQ(s.LocalCity, "JFK");
     EXPECT_EQ(s.City1, "LHR");
     EXPECT_EQ(s.City2, "GMT");
@@ -382,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, FirstRunOffset,
                                            GuessCase{12.75, "EAU"}, GuessCase{-12, "LHR"}));
 
 struct FirstRunFileCase {
-    const char *name;
+    const char* name;
     std::string file;
 };
 class FirstRunFile : public SettingsFile, public ::testing::WithParamInterface<FirstRunFileCase> {};
@@ -402,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstRunFileCase{"EmptySettings", "[Settings]\n\n[airports]\n=ZZZ,Test,US,-8,US\n"},
                       FirstRunFileCase{"KeysBeforeTheHeader", "LocalCity=JFK\n[Settings]\n"},
                       FirstRunFileCase{"OtherSectionsOnly", "[dlsrules]\na=b\n"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFile, SettingsWithOnlyCity1IsNoFirstRun) {
     offset_ = -5;
@@ -416,7 +408,7 @@ TEST_F(SettingsFile, SettingsWithOnlyCity1IsNoFirstRun) {
 }
 
 struct ValueCase {
-    const char *name;
+    const char* name;
     std::string body; // the Settings section's lines
     std::int32_t INIUnit::INIUnitT::*number;
     std::string INIUnit::INIUnitT::*text;
@@ -426,7 +418,7 @@ struct ValueCase {
 class SettingsValue : public SettingsFile, public ::testing::WithParamInterface<ValueCase> {};
 
 TEST_P(SettingsValue, ReadAsTypedWithDefaults) {
-    const ValueCase &c = GetParam();
+    const ValueCase& c = GetParam();
     WriteFile("[Settings]\n" + c.body + "\nHelpTop=1\n");
     INIUnit::LoadSettings();
     ASSERT_TRUE(messages_.empty());
@@ -439,40 +431,39 @@ TEST_P(SettingsValue, ReadAsTypedWithDefaults) {
 using T = INIUnit::INIUnitT;
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsValue,
-    ::testing::Values(
-        ValueCase{"NegativeWhole", "MainTop=-40", &T::MainTop, nullptr, -40, ""},
-        ValueCase{"PlusSign", "MainLeft=+7", &T::MainLeft, nullptr, 7, ""},
-        ValueCase{"LeadingZeros", "SearchLeft=007", &T::SearchLeft, nullptr, 7, ""},
-        ValueCase{"Letters", "MainTop=abc", &T::MainTop, nullptr, 100, ""},
-        ValueCase{"NotWhole", "MainTop=12.5", &T::MainTop, nullptr, 100, ""},
-        ValueCase{"Exponent", "MainTop=1e3", &T::MainTop, nullptr, 100, ""},
-        ValueCase{"Hex", "MainTop=0x10", &T::MainTop, nullptr, 100, ""},
-        ValueCase{"TrailingJunk", "MainTop=12px", &T::MainTop, nullptr, 100, ""},
-        ValueCase{"InnerBlank", "MainTop=- 4", &T::MainTop, nullptr, 100, ""},
-        ValueCase{"SignOnly", "MainTop=-", &T::MainTop, nullptr, 100, ""},
-        ValueCase{"EmptyInteger", "MainTop=", &T::MainTop, nullptr, 100, ""},
-        ValueCase{"Int32Max", "CalcTop=2147483647", &T::CalcTop, nullptr, 2147483647, ""},
-        ValueCase{"Int32Min", "CalcLeft=-2147483648", &T::CalcLeft, nullptr, -2147483647 - 1, ""},
-        ValueCase{"AboveInt32", "CalcTop=2147483648", &T::CalcTop, nullptr, 100, ""},
-        ValueCase{"BelowInt32", "CalcLeft=-2147483649", &T::CalcLeft, nullptr, 100, ""},
-        ValueCase{"ManyDigits", "HelpLeft=99999999999999999999999", &T::HelpLeft, nullptr, 100, ""},
-        ValueCase{"QuotedInteger", "SettingsTop=\"42\"", &T::SettingsTop, nullptr, 42, ""},
-        ValueCase{"BlanksAroundInteger", "  SettingsLeft  =  -3  ", &T::SettingsLeft, nullptr, -3, ""},
-        ValueCase{"KeyInOtherCase", "mAiNlEfT=12", &T::MainLeft, nullptr, 12, ""},
-        ValueCase{"FirstOfTwo", "SearchTop=1\nSearchTop=2", &T::SearchTop, nullptr, 1, ""},
-        ValueCase{"CommentedKeyIgnored", ";HelpLeft=5", &T::HelpLeft, nullptr, 100, ""},
-        ValueCase{"CodeCutToThreeCaseKept", "LocalCity=abcd", nullptr, &T::LocalCity, 0, "abc"},
-        ValueCase{"ShortCode", "City2=X", nullptr, &T::City2, 0, "X"},
-        ValueCase{"EmptyCodeIsNoDefault", "City2=", nullptr, &T::City2, 0, ""},
-        ValueCase{"QuotesGoBeforeTheCut", "City1=\"NRTX\"", nullptr, &T::City1, 0, "NRT"},
-        ValueCase{"CodeCutByBytes", "City1=\xC3\x89TE", nullptr, &T::City1, 0, "\xC3\x89T"},
-        ValueCase{"EmptyTextIsNoDefault", "DateFormat=", nullptr, &T::DateFormat, 0, ""},
-        ValueCase{"QuotedText", "DateFormat='dd-mm-yyyy'", nullptr, &T::DateFormat, 0, "dd-mm-yyyy"},
-        ValueCase{"TextKeptAsIs", "TimeFormat=hh:nn:ss \xE9t\xE9", nullptr, &T::TimeFormat, 0,
-                  "hh:nn:ss \xE9t\xE9"},
-        ValueCase{"TextWithEquals", "TimeFormat=a=b", nullptr, &T::TimeFormat, 0, "a=b"},
-        ValueCase{"MissingTextDefault", "City1=NRT", nullptr, &T::DateFormat, 0, "mm-dd-yyyy"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(ValueCase{"NegativeWhole", "MainTop=-40", &T::MainTop, nullptr, -40, ""},
+                      ValueCase{"PlusSign", "MainLeft=+7", &T::MainLeft, nullptr, 7, ""},
+                      ValueCase{"LeadingZeros", "SearchLeft=007", &T::SearchLeft, nullptr, 7, ""},
+                      ValueCase{"Letters", "MainTop=abc", &T::MainTop, nullptr, 100, ""},
+                      ValueCase{"NotWhole", "MainTop=12.5", &T::MainTop, nullptr, 100, ""},
+                      ValueCase{"Exponent", "MainTop=1e3", &T::MainTop, nullptr, 100, ""},
+                      ValueCase{"Hex", "MainTop=0x10", &T::MainTop, nullptr, 100, ""},
+                      ValueCase{"TrailingJunk", "MainTop=12px", &T::MainTop, nullptr, 100, ""},
+                      ValueCase{"InnerBlank", "MainTop=- 4", &T::MainTop, nullptr, 100, ""},
+                      ValueCase{"SignOnly", "MainTop=-", &T::MainTop, nullptr, 100, ""},
+                      ValueCase{"EmptyInteger", "MainTop=", &T::MainTop, nullptr, 100, ""},
+                      ValueCase{"Int32Max", "CalcTop=2147483647", &T::CalcTop, nullptr, 2147483647, ""},
+                      ValueCase{"Int32Min", "CalcLeft=-2147483648", &T::CalcLeft, nullptr, -2147483647 - 1, ""},
+                      ValueCase{"AboveInt32", "CalcTop=2147483648", &T::CalcTop, nullptr, 100, ""},
+                      ValueCase{"BelowInt32", "CalcLeft=-2147483649", &T::CalcLeft, nullptr, 100, ""},
+                      ValueCase{"ManyDigits", "HelpLeft=99999999999999999999999", &T::HelpLeft, nullptr, 100, ""},
+                      ValueCase{"QuotedInteger", "SettingsTop=\"42\"", &T::SettingsTop, nullptr, 42, ""},
+                      ValueCase{"BlanksAroundInteger", "  SettingsLeft  =  -3  ", &T::SettingsLeft, nullptr, -3, ""},
+                      ValueCase{"KeyInOtherCase", "mAiNlEfT=12", &T::MainLeft, nullptr, 12, ""},
+                      ValueCase{"FirstOfTwo", "SearchTop=1\nSearchTop=2", &T::SearchTop, nullptr, 1, ""},
+                      ValueCase{"CommentedKeyIgnored", ";HelpLeft=5", &T::HelpLeft, nullptr, 100, ""},
+                      ValueCase{"CodeCutToThreeCaseKept", "LocalCity=abcd", nullptr, &T::LocalCity, 0, "abc"},
+                      ValueCase{"ShortCode", "City2=X", nullptr, &T::City2, 0, "X"},
+                      ValueCase{"EmptyCodeIsNoDefault", "City2=", nullptr, &T::City2, 0, ""},
+                      ValueCase{"QuotesGoBeforeTheCut", "City1=\"NRTX\"", nullptr, &T::City1, 0, "NRT"},
+                      ValueCase{"CodeCutByBytes", "City1=\xC3\x89TE", nullptr, &T::City1, 0, "\xC3\x89T"},
+                      ValueCase{"EmptyTextIsNoDefault", "DateFormat=", nullptr, &T::DateFormat, 0, ""},
+                      ValueCase{"QuotedText", "DateFormat='dd-mm-yyyy'", nullptr, &T::DateFormat, 0, "dd-mm-yyyy"},
+                      ValueCase{"TextKeptAsIs", "TimeFormat=hh:nn:ss \xE9t\xE9", nullptr, &T::TimeFormat, 0,
+                                "hh:nn:ss \xE9t\xE9"},
+                      ValueCase{"TextWithEquals", "TimeFormat=a=b", nullptr, &T::TimeFormat, 0, "a=b"},
+                      ValueCase{"MissingTextDefault", "City1=NRT", nullptr, &T::DateFormat, 0, "mm-dd-yyyy"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFile, UpperCaseHeaderAndKeysNameTheSameThings) {
     WriteFile("[SETTINGS]\nLOCALCITY=nrt\nMAINTOP=5\n[AIRPORTS]\n=ZZZ,Test,US,-8,US\n");
@@ -484,16 +475,15 @@ TEST_F(SettingsFile, UpperCaseHeaderAndKeysNameTheSameThings) {
 }
 
 struct AirportLinesCase {
-    const char *name;
+    const char* name;
     std::string section; // the airports section's lines, or a whole file when it starts with '['
     std::optional<std::vector<std::string>> lines;
 };
 class UserAirportLines : public SettingsFile, public ::testing::WithParamInterface<AirportLinesCase> {};
 
 TEST_P(UserAirportLines, HandedOverAsWritten) {
-    const AirportLinesCase &c = GetParam();
-    WriteFile("[Settings]\nMainTop=1\n\n" +
-              (c.section.rfind('[', 0) == 0 ? c.section : "[airports]\n" + c.section));
+    const AirportLinesCase& c = GetParam();
+    WriteFile("[Settings]\nMainTop=1\n\n" + (c.section.rfind('[', 0) == 0 ? c.section : "[airports]\n" + c.section));
     INIUnit::LoadSettings();
     EXPECT_EQ(INIUnit::Settings.UserAirportsPresent, c.lines.has_value());
     EXPECT_EQ(INIUnit::Settings.UserAirportLines, c.lines);
@@ -505,17 +495,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AirportLinesCase{"EqualsThenDefinition", "=ZZZ,Test,US,-8,US\n", Lines{"ZZZ,Test,US,-8,US"}},
         AirportLinesCase{"WithoutEquals", "ZZZ,Test,US,-8,US\n", Lines{"ZZZ,Test,US,-8,US"}},
-        AirportLinesCase{"CommentGetsEquals", "; mine\n=ZZZ,Test,US,-8,US\n",
-                         Lines{"; mine=", "ZZZ,Test,US,-8,US"}},
+        AirportLinesCase{"CommentGetsEquals", "; mine\n=ZZZ,Test,US,-8,US\n", Lines{"; mine=", "ZZZ,Test,US,-8,US"}},
         AirportLinesCase{"KeyEqualsValue", "ZZZ , Test = x \n", Lines{"ZZZ , Test=x"}},
         AirportLinesCase{"QuotesStrippedFromValue", "=\"ZZZ,'T',US,-8,US\"\nk='v'\n'w'\n",
                          Lines{"ZZZ,'T',US,-8,US", "k=v", "w"}},
         AirportLinesCase{"FileOrderBlankLinesDropped", "=B\n\n\n=A\n;c\n=C\n", Lines{"B", "A", ";c=", "C"}},
         AirportLinesCase{"UpperCaseHeader", "[AIRPORTS]\n=X\n", Lines{"X"}},
-        AirportLinesCase{"OnlyComments", ";a\n;b\n", std::nullopt},
-        AirportLinesCase{"EmptySection", "", std::nullopt},
+        AirportLinesCase{"OnlyComments", ";a\n;b\n", std::nullopt}, AirportLinesCase{"EmptySection", "", std::nullopt},
         AirportLinesCase{"NoSection", "[dlsrules]\n=X\n", std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFile, FirstRunFileIsTheFifteenKeysInOrder) {
     offset_ = -8;
@@ -534,24 +522,24 @@ TEST_F(SettingsFile, FirstRunFileIsTheFifteenKeysInOrder) {
 }
 
 std::string AsciiLower(std::string s) {
-    for (char &c : s)
+    for (char& c : s)
         c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     return s;
 }
 
 // ExactZones: read when the file has it, written only once set, so every other file stays as it was.
 struct ExactZonesCase {
-    const char *name;
-    std::string settingsLines;             // after [Settings]
-    std::optional<bool> read;              // what LoadSettings finds
-    std::optional<bool> set;               // what the user then chooses, if anything
-    std::string writtenLine;               // the line SaveSettings leaves, "" for none
+    const char* name;
+    std::string settingsLines; // after [Settings]
+    std::optional<bool> read;  // what LoadSettings finds
+    std::optional<bool> set;   // what the user then chooses, if anything
+    std::string writtenLine;   // the line SaveSettings leaves, "" for none
 };
 
 class ExactZonesKey : public SettingsFile, public ::testing::WithParamInterface<ExactZonesCase> {};
 
 TEST_P(ExactZonesKey, ReadWhenPresentWrittenOnceSet) {
-    const ExactZonesCase &c = GetParam();
+    const ExactZonesCase& c = GetParam();
     WriteFile("[Settings]\nLocalCity=JFK\n" + c.settingsLines);
     INIUnit::LoadSettings();
     EXPECT_EQ(INIUnit::Settings.ExactZones, c.read);
@@ -583,7 +571,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Not a value the program writes: not set, and left in the file untouched.
                       ExactZonesCase{"OtherValueIsLeftAsWritten", "ExactZones=yes\n", std::nullopt, std::nullopt,
                                      "ExactZones=yes"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFile, ExactZonesSetOnAFirstRunComesAfterTheFifteenKeys) {
     offset_ = -8;
@@ -667,7 +655,7 @@ TEST_F(SettingsFile, SaveCreatesMissingParentsPrivately) {
     ASSERT_TRUE(INIUnit::SaveSettings());
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(ReadFile().substr(0, 12), "[Settings]\r\n");
-    for (const char *sub : {"/home", "/home/.config", "/home/.config/meridel"}) {
+    for (const char* sub : {"/home", "/home/.config", "/home/.config/meridel"}) {
         struct stat st {};
         ASSERT_EQ(::stat((root_ + sub).c_str(), &st), 0) << sub;
         EXPECT_EQ(st.st_mode & 07777, 0700u) << sub;
@@ -698,12 +686,11 @@ TEST_F(SettingsFile, SaveRemovesTemporariesOfKilledSavesOnly) {
     WriteFile("[Settings]\nMainTop=5\n");
     const std::string dead = "meridel.ini.new-" + std::to_string(child);
     const std::string alive = "meridel.ini.new-1"; // init is always running
-    for (const std::string &name : {dead, alive, std::string("meridel.ini.new-x1"), std::string("other.new-7")})
+    for (const std::string& name : {dead, alive, std::string("meridel.ini.new-x1"), std::string("other.new-7")})
         std::ofstream(folder_ + name) << "partial";
     INIUnit::LoadSettings();
     ASSERT_TRUE(INIUnit::SaveSettings());
-    EXPECT_EQ(FolderEntries(),
-              (std::vector<std::string>{"meridel.ini", alive, "meridel.ini.new-x1", "other.new-7"}));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"meridel.ini", alive, "meridel.ini.new-x1", "other.new-7"}));
 }
 
 TEST_F(SettingsFile, SaveThroughALinkKeepsTheLink) {
@@ -788,8 +775,7 @@ TEST_F(SettingsFile, ByteOrderMarkKeepsTheFirstSection) {
     EXPECT_EQ(INIUnit::Settings.LocalCity, "JFK");
     EXPECT_EQ(INIUnit::Settings.UserAirportLines, Lines{"ZZZ,Test,US,-8,US"});
     ASSERT_TRUE(INIUnit::SaveSettings());
-    const std::string head =
-        "[airports]\r\n=ZZZ,Test,US,-8,US\r\n\r\n[Settings]\r\nLocalCity=JFK\r\nMainTop=100\r\n";
+    const std::string head = "[airports]\r\n=ZZZ,Test,US,-8,US\r\n\r\n[Settings]\r\nLocalCity=JFK\r\nMainTop=100\r\n";
     EXPECT_EQ(Show(ReadFile().substr(0, head.size())), Show(head));
 }
 
@@ -821,20 +807,19 @@ TEST_F(SettingsFile, FileOfSixteenMebibytesIsStillRead) {
 // ---------------------------------------------------------------- what is no settings file
 
 // Everything below a folder as one line each: kind, mode, size or contents, link target, device.
-std::vector<std::string> Snapshot(const std::string &root) {
+std::vector<std::string> Snapshot(const std::string& root) {
     std::vector<std::string> lines;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         struct stat st {};
         if (::lstat(it->path().c_str(), &st) != 0)
             continue;
-        std::string line = it->path().string() + " mode " + std::to_string(st.st_mode) + " rdev " +
-                           std::to_string(st.st_rdev);
+        std::string line =
+            it->path().string() + " mode " + std::to_string(st.st_mode) + " rdev " + std::to_string(st.st_rdev);
         if (S_ISLNK(st.st_mode))
             line += " -> " + fs::read_symlink(it->path()).string();
         else if (S_ISREG(st.st_mode) && st.st_size <= (1 << 16)) {
             std::ifstream in(it->path(), std::ios::binary);
-            std::string bytes =
-                Show(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+            std::string bytes = Show(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
             std::erase(bytes, '\n'); // one line per file
             line += " " + bytes;
         } else if (S_ISREG(st.st_mode))
@@ -845,13 +830,13 @@ std::vector<std::string> Snapshot(const std::string &root) {
     return lines;
 }
 
-std::string Joined(const std::vector<std::string> &items) {
+std::string Joined(const std::vector<std::string>& items) {
     std::string out;
-    for (const std::string &item : items)
+    for (const std::string& item : items)
         out += item + '\n';
     return out;
 }
-std::vector<std::string> Split(const std::string &joined) {
+std::vector<std::string> Split(const std::string& joined) {
     std::vector<std::string> items;
     for (std::size_t at = 0; at < joined.size();) {
         const std::size_t end = joined.find('\n', at);
@@ -876,7 +861,7 @@ class HostileSettingsFile : public SettingsFile {
     // LoadSettings, then `between`, then SaveSettings, in a child process with a time limit and
     // a memory cap: a file that makes the reader wait for ever (a FIFO) or read for ever (a zero
     // device) fails the test instead of hanging it or eating the machine's memory.
-    BoundedRun LoadThenSave(const std::function<void()> &between = {}, bool asNobody = false) {
+    BoundedRun LoadThenSave(const std::function<void()>& between = {}, bool asNobody = false) {
         int fds[2];
         EXPECT_EQ(::pipe(fds), 0);
         const pid_t child = ::fork();
@@ -954,11 +939,11 @@ class HostileSettingsFile : public SettingsFile {
 
 enum class Hostile { Folder, LinkLoop, NoPermission, Fifo, NullDevice, ZeroDevice, TooLarge };
 struct HostileCase {
-    const char *name;
+    const char* name;
     Hostile kind;
     std::string reason;
 };
-void PrintTo(const HostileCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
 
 class UnreadableSettings : public HostileSettingsFile, public ::testing::WithParamInterface<HostileCase> {};
 
@@ -968,9 +953,7 @@ TEST_P(UnreadableSettings, IsReportedAndLeftAlone) {
     offset_ = 9;
     bool asNobody = false;
     switch (GetParam().kind) {
-    case Hostile::Folder:
-        fs::create_directories(Path() + "/inside");
-        break;
+    case Hostile::Folder: fs::create_directories(Path() + "/inside"); break;
     case Hostile::LinkLoop:
         fs::create_directories(folder_);
         fs::create_symlink("loop.ini", Path());
@@ -1005,8 +988,7 @@ TEST_P(UnreadableSettings, IsReportedAndLeftAlone) {
     ASSERT_TRUE(run.finished) << "the program hung, ran out of memory or crashed";
     EXPECT_FALSE(run.loaded);
     ASSERT_EQ(run.loadMessages.size(), 1u);
-    EXPECT_EQ(Show(run.loadMessages[0]), Show("Unable to read the settings file " + Path() + '\r' +
-                                              GetParam().reason +
+    EXPECT_EQ(Show(run.loadMessages[0]), Show("Unable to read the settings file " + Path() + '\r' + GetParam().reason +
                                               "\rThe defaults are used, and the file is left as it is."));
     EXPECT_EQ(run.localCity, "TYO");
     EXPECT_FALSE(run.saved);
@@ -1023,7 +1005,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"LinkToNullDevice", Hostile::NullDevice, "Not a regular file (a device)"},
                       HostileCase{"LinkToZeroDevice", Hostile::ZeroDevice, "Not a regular file (a device)"},
                       HostileCase{"TooLarge", Hostile::TooLarge, "File too large (over 16 MiB)"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 class SaveOverHostile : public HostileSettingsFile, public ::testing::WithParamInterface<HostileCase> {};
 
@@ -1046,8 +1028,8 @@ TEST_P(SaveOverHostile, IsRefusedAndNothingReplaced) {
     EXPECT_TRUE(run.loadMessages.empty());
     EXPECT_FALSE(run.saved);
     ASSERT_EQ(run.saveMessages.size(), 1u);
-    EXPECT_EQ(Show(run.saveMessages[0]), Show("Unable to save the settings to " + Path() + '\r' +
-                                              GetParam().reason + "\rThe settings file was left as it was."));
+    EXPECT_EQ(Show(run.saveMessages[0]), Show("Unable to save the settings to " + Path() + '\r' + GetParam().reason +
+                                              "\rThe settings file was left as it was."));
     EXPECT_EQ(Snapshot(root_), run.beforeSave);
 }
 
@@ -1055,13 +1037,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveOverHostile,
                          ::testing::Values(HostileCase{"Fifo", Hostile::Fifo, "Not a regular file (a FIFO)"},
                                            HostileCase{"LinkToNullDevice", Hostile::NullDevice,
                                                        "Not a regular file (a device)"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each call that makes the new file durable can fail (a full disk, an I/O error, NFS on close):
 // the old file stays whole, no temporary is left, and the user is told.
 enum class FileCall { Write, Sync, Close, Rename };
 struct FailingCallCase {
-    const char *name;
+    const char* name;
     FileCall call;
     int err;
 };
@@ -1077,7 +1059,7 @@ TEST_P(FailingFileCall, KeepsTheOldFileAndSaysSo) {
     Platform::Seams seams = Platform::Current();
     switch (GetParam().call) {
     case FileCall::Write:
-        seams.writeFile = [&](int, const char *, std::size_t) -> long {
+        seams.writeFile = [&](int, const char*, std::size_t) -> long {
             ++calls;
             errno = err;
             return -1;
@@ -1099,7 +1081,7 @@ TEST_P(FailingFileCall, KeepsTheOldFileAndSaysSo) {
         };
         break;
     case FileCall::Rename:
-        seams.renameFile = [&](const std::string &, const std::string &) {
+        seams.renameFile = [&](const std::string&, const std::string&) {
             ++calls;
             errno = err;
             return -1;
@@ -1112,8 +1094,8 @@ TEST_P(FailingFileCall, KeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(Show(ReadFile()), Show(old));
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"meridel.ini"});
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(Show(messages_[0]), Show("Unable to save the settings to " + Path() + '\r' +
-                                       std::strerror(err) + "\rThe settings file was left as it was."));
+    EXPECT_EQ(Show(messages_[0]), Show("Unable to save the settings to " + Path() + '\r' + std::strerror(err) +
+                                       "\rThe settings file was left as it was."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, FailingFileCall,
@@ -1121,7 +1103,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, FailingFileCall,
                                            FailingCallCase{"SyncIoError", FileCall::Sync, EIO},
                                            FailingCallCase{"CloseIoError", FileCall::Close, EIO},
                                            FailingCallCase{"RenameRefused", FileCall::Rename, EXDEV}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Checked once more just before the rename: a FIFO that took the file's place while the new one
 // was written is not replaced.
@@ -1146,8 +1128,8 @@ TEST_F(SettingsFile, WhatTookThePlaceDuringTheSaveIsNotReplaced) {
 
 class TzGuard {
   public:
-    explicit TzGuard(const char *tz) {
-        if (const char *old = std::getenv("TZ"))
+    explicit TzGuard(const char* tz) {
+        if (const char* old = std::getenv("TZ"))
             old_ = old;
         ::setenv("TZ", tz, 1);
         ::tzset();
@@ -1165,8 +1147,8 @@ class TzGuard {
 };
 
 struct ZoneCase {
-    const char *name;
-    const char *tz;
+    const char* name;
+    const char* tz;
     double hours;
 };
 class LocalGMTOffsetZone : public ::testing::TestWithParam<ZoneCase> {};
@@ -1177,20 +1159,18 @@ TEST_P(LocalGMTOffsetZone, StandardOffsetWhateverTheDate) {
     EXPECT_DOUBLE_EQ(INIUnit::LocalGMTOffset(), GetParam().hours);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, LocalGMTOffsetZone,
-                         ::testing::Values(ZoneCase{"NewYork", "America/New_York", -5},
-                                           ZoneCase{"Kolkata", "Asia/Kolkata", 5.5},
-                                           ZoneCase{"Kathmandu", "Asia/Kathmandu", 5.75},
-                                           ZoneCase{"Sydney", "Australia/Sydney", 10},
-                                           ZoneCase{"London", "Europe/London", 0},
-                                           // Irish winter time is a negative saving: the law's
-                                           // standard time is the summer's +1.
-                                           ZoneCase{"Dublin", "Europe/Dublin", 0},
-                                           ZoneCase{"StJohns", "America/St_Johns", -3.5},
-                                           // Summer time all year round: in effect today, whatever today is.
-                                           ZoneCase{"AlwaysSummerEast", "XST-5:30XDT,0/0,J365/25", 5.5},
-                                           ZoneCase{"AlwaysSummerWest", "XST5XDT,0/0,J365/25", -5}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Zones, LocalGMTOffsetZone,
+    ::testing::Values(ZoneCase{"NewYork", "America/New_York", -5}, ZoneCase{"Kolkata", "Asia/Kolkata", 5.5},
+                      ZoneCase{"Kathmandu", "Asia/Kathmandu", 5.75}, ZoneCase{"Sydney", "Australia/Sydney", 10},
+                      ZoneCase{"London", "Europe/London", 0},
+                      // Irish winter time is a negative saving: the law's
+                      // standard time is the summer's +1.
+                      ZoneCase{"Dublin", "Europe/Dublin", 0}, ZoneCase{"StJohns", "America/St_Johns", -3.5},
+                      // Summer time all year round: in effect today, whatever today is.
+                      ZoneCase{"AlwaysSummerEast", "XST-5:30XDT,0/0,J365/25", 5.5},
+                      ZoneCase{"AlwaysSummerWest", "XST5XDT,0/0,J365/25", -5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LocalGMTOffset, SummerTimeInEffectNowIsLeftOut) {
     Platform::Install(Platform::Defaults());

@@ -17,7 +17,7 @@ class CheckOrAbortTest : public ::testing::Test {
     void SetUp() override {
         Platform::ResetEndRequest();
         Platform::Seams seams;
-        seams.showFatal = [this](const std::string &m) {
+        seams.showFatal = [this](const std::string& m) {
             boxes_.push_back(m);
             endCallsDuringBox_.push_back(endCalls_);
             if (insideBox_) {
@@ -92,10 +92,10 @@ TEST_F(CheckOrAbortTest, CallWhileABoxIsOpenShowsNoSecondBox) {
 
 TEST(Seams, EmptyMembersTakeTheDefaults) {
     Platform::Install(Platform::Seams{});
-    const Platform::Seams &s = Platform::Current();
+    const Platform::Seams& s = Platform::Current();
     EXPECT_TRUE(s.playAsterisk && s.showFatal && s.showInfo && s.localNow && s.standardOffsetHours &&
-                s.settingsFolder && s.compareNoCase && s.endRequested && s.writeFile && s.syncFile &&
-                s.closeFile && s.renameFile);
+                s.settingsFolder && s.compareNoCase && s.endRequested && s.writeFile && s.syncFile && s.closeFile &&
+                s.renameFile);
     Platform::PlayAsterisk();
     EXPECT_EQ(Platform::CompareNoCase("Zurich", "ZURICH"), 0) << "the default comparison ignores case";
     EXPECT_LT(Platform::CompareNoCase("abc", "ABD"), 0);
@@ -104,40 +104,39 @@ TEST(Seams, EmptyMembersTakeTheDefaults) {
 }
 
 struct XdgCase {
-    const char *name;
-    const char *xdg;
-    const char *home;
+    const char* name;
+    const char* xdg;
+    const char* home;
     std::string program;
     std::string folder;
 };
 class XdgFolder : public ::testing::TestWithParam<XdgCase> {};
 
 TEST_P(XdgFolder, FollowsTheXdgRules) {
-    const XdgCase &c = GetParam();
+    const XdgCase& c = GetParam();
     EXPECT_EQ(Platform::XdgSettingsFolder(c.xdg, c.home, c.program), c.folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, XdgFolder,
-    ::testing::Values(
-        XdgCase{"XdgAbsolute", "/x/cfg", "/home/u", "/usr/bin/meridel", "/x/cfg/meridel/"},
-        XdgCase{"XdgTrailingSlash", "/x/cfg/", "/home/u", "/usr/bin/meridel", "/x/cfg/meridel/"},
-        XdgCase{"XdgRelativeIgnored", "cfg", "/home/u", "/usr/bin/meridel", "/home/u/.config/meridel/"},
-        XdgCase{"XdgEmptyIgnored", "", "/home/u", "/usr/bin/meridel", "/home/u/.config/meridel/"},
-        XdgCase{"XdgUnset", nullptr, "/home/u", "/usr/bin/meridel", "/home/u/.config/meridel/"},
-        XdgCase{"XdgWithoutHome", "/x/cfg", nullptr, "/usr/bin/meridel", "/x/cfg/meridel/"},
-        XdgCase{"NoHomeProgramFolder", nullptr, nullptr, "/opt/meridel/bin/meridel", "/opt/meridel/bin/"},
-        XdgCase{"EmptyHomeProgramFolder", "rel", "", "/opt/meridel/bin/meridel", "/opt/meridel/bin/"},
-        XdgCase{"ExtensionDropped", nullptr, "/home/u", "/opt/Meridel.exe", "/home/u/.config/Meridel/"},
-        XdgCase{"DotFileNameKept", nullptr, "/home/u", "/opt/.meridel", "/home/u/.config/.meridel/"},
-        XdgCase{"UnknownProgram", nullptr, "/home/u", "", "/home/u/.config/meridel/"},
-        XdgCase{"UnknownProgramNoHome", nullptr, nullptr, "", "./"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(XdgCase{"XdgAbsolute", "/x/cfg", "/home/u", "/usr/bin/meridel", "/x/cfg/meridel/"},
+                      XdgCase{"XdgTrailingSlash", "/x/cfg/", "/home/u", "/usr/bin/meridel", "/x/cfg/meridel/"},
+                      XdgCase{"XdgRelativeIgnored", "cfg", "/home/u", "/usr/bin/meridel", "/home/u/.config/meridel/"},
+                      XdgCase{"XdgEmptyIgnored", "", "/home/u", "/usr/bin/meridel", "/home/u/.config/meridel/"},
+                      XdgCase{"XdgUnset", nullptr, "/home/u", "/usr/bin/meridel", "/home/u/.config/meridel/"},
+                      XdgCase{"XdgWithoutHome", "/x/cfg", nullptr, "/usr/bin/meridel", "/x/cfg/meridel/"},
+                      XdgCase{"NoHomeProgramFolder", nullptr, nullptr, "/opt/meridel/bin/meridel", "/opt/meridel/bin/"},
+                      XdgCase{"EmptyHomeProgramFolder", "rel", "", "/opt/meridel/bin/meridel", "/opt/meridel/bin/"},
+                      XdgCase{"ExtensionDropped", nullptr, "/home/u", "/opt/Meridel.exe", "/home/u/.config/Meridel/"},
+                      XdgCase{"DotFileNameKept", nullptr, "/home/u", "/opt/.meridel", "/home/u/.config/.meridel/"},
+                      XdgCase{"UnknownProgram", nullptr, "/home/u", "", "/home/u/.config/meridel/"},
+                      XdgCase{"UnknownProgramNoHome", nullptr, nullptr, "", "./"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class EnvGuard {
   public:
-    explicit EnvGuard(const char *name) : name_(name) {
-        if (const char *v = std::getenv(name))
+    explicit EnvGuard(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name))
             old_ = v;
     }
     ~EnvGuard() {
@@ -148,7 +147,7 @@ class EnvGuard {
     }
 
   private:
-    const char *name_;
+    const char* name_;
     std::optional<std::string> old_;
 };
 

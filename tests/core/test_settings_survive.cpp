@@ -63,8 +63,7 @@ TEST_F(SettingsSurviveKill, KillDuringSavesLeavesACompleteFile) {
     fs::create_directories(folder_);
     {
         std::ofstream out(Path(), std::ios::binary);
-        out << "; my settings\r\n[Settings]\r\nMainTop=0\r\n\r\n"
-            << AirportsSection() << "\r\n[dlsrules]\r\nx=1\r\n";
+        out << "; my settings\r\n[Settings]\r\nMainTop=0\r\n\r\n" << AirportsSection() << "\r\n[dlsrules]\r\nx=1\r\n";
     }
     INIUnit::LoadSettings();
     ASSERT_TRUE(INIUnit::Settings.UserAirportsPresent);
@@ -90,13 +89,11 @@ TEST_F(SettingsSurviveKill, KillDuringSavesLeavesACompleteFile) {
     // failure repeatable.
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
-    const long saveUs =
-        std::max<long>(100, std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count());
+    const long saveUs = std::max<long>(100, std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count());
     std::uniform_int_distribution<long> anyDelayUs(0, 2 * saveUs);
     // Spread evenly on a log scale from 10 us to a whole save, so that a short write window
     // (fast disk) is hit as often as a long one.
-    std::uniform_real_distribution<double> writeDelayLog(std::log(10.0),
-                                                         std::log(static_cast<double>(saveUs)));
+    std::uniform_real_distribution<double> writeDelayLog(std::log(10.0), std::log(static_cast<double>(saveUs)));
     std::uniform_int_distribution<int> savesFirst(0, 1);
     SCOPED_TRACE("seed " + std::to_string(seed) + ", one save takes about " + std::to_string(saveUs) + " us");
     const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
@@ -177,8 +174,8 @@ TEST_F(SettingsSurviveKill, KillDuringSavesLeavesACompleteFile) {
     EXPECT_EQ(INIUnit::Settings.UserAirportLines->size(), static_cast<std::size_t>(kAirportLines));
     EXPECT_TRUE(messages_.empty());
     RecordProperty("killed_while_writing", caughtMidWrite);
-    std::printf("[   INFO   ] %d kills, %d of them while a temporary file was open; one save ~%ld us\n",
-                kKills, caughtMidWrite, saveUs);
+    std::printf("[   INFO   ] %d kills, %d of them while a temporary file was open; one save ~%ld us\n", kKills,
+                caughtMidWrite, saveUs);
 }
 
 } // namespace

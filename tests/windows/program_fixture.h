@@ -40,9 +40,7 @@ inline Recorded& Record() {
 }
 
 // 1 July 2012, 20:00 on the PC's clock; the PC's zone is 8 hours west of GMT.
-inline double Now() {
-    return Clock::EncodeDateTime(2012, 7, 1, 20, 0, 0, 0);
-}
+inline double Now() { return Clock::EncodeDateTime(2012, 7, 1, 20, 0, 0, 0); }
 
 // The recording seams: Record() gets the sound and the boxes, the PC's clock stands at Now().
 inline Platform::Seams RecordingSeams() {
@@ -158,8 +156,8 @@ class ModalStep : public QObject {
 } // namespace ProgramFixture
 
 // After the action that should have shown the dialog modally and ended its showing.
-#define VERIFY_MODAL_STEP(step)                                                                              \
-    do {                                                                                                     \
-        QVERIFY2((step).ran(), "the modal window did not come up");                                          \
-        QVERIFY2(!(step).timedOut(), "the modal window did not close");                                      \
+#define VERIFY_MODAL_STEP(step)                                                                                        \
+    do {                                                                                                               \
+        QVERIFY2((step).ran(), "the modal window did not come up");                                                    \
+        QVERIFY2(!(step).timedOut(), "the modal window did not close");                                                \
     } while (false)

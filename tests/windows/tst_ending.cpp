@@ -48,7 +48,7 @@ class TestEnding : public QObject {
         f.write(text);
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         for (const char* sub : {"home", "config", "runtime"})
@@ -63,10 +63,10 @@ private slots:
         QTest::addColumn<bool>("saveFails");
         QTest::addColumn<QByteArray>("lastMessage"); // expected on stderr
         // The file cannot be written at all (no byte may be written): the save fails after the loop ends.
-        QTest::newRow("save fails, SIGTERM") << int(SIGTERM) << 0 << true
-                                             << QByteArray("The settings file was left as it was.");
-        QTest::newRow("save fails, SIGHUP") << int(SIGHUP) << 0 << true
-                                            << QByteArray("The settings file was left as it was.");
+        QTest::newRow("save fails, SIGTERM")
+            << int(SIGTERM) << 0 << true << QByteArray("The settings file was left as it was.");
+        QTest::newRow("save fails, SIGHUP")
+            << int(SIGHUP) << 0 << true << QByteArray("The settings file was left as it was.");
         // Each bad line is a box of its own; the signal comes while the first ones are on screen.
         QTest::newRow("100000 bad lines, SIGTERM")
             << int(SIGTERM) << 100000 << false << QByteArray("In INI file, bad airport code: AB, City99999, X, 1, N");

@@ -40,8 +40,8 @@ class TestFlightFrm : public QObject {
                     flight = a;
             }
             // The existing commands with their Alt keys, and the new one.
-            for (const char* line : {"&Help\tAlt+H", "&Find an airport\tAlt+F", "&Time shifter\tAlt+T",
-                                     "&Settings\tAlt+S", "E&xit\tEsc"})
+            for (const char* line :
+                 {"&Help\tAlt+H", "&Find an airport\tAlt+F", "&Time shifter\tAlt+T", "&Settings\tAlt+S", "E&xit\tEsc"})
                 QVERIFY2(texts.contains(QString::fromLatin1(line)), line);
             QVERIFY(flight);
             // Modal steps cannot run inside the menu's own loop: leave it first.
@@ -82,7 +82,8 @@ class TestFlightFrm : public QObject {
         QPoint shownAt;
         viaMenu(
             [](QMenu*) {
-                QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 250), main()->mapToGlobal(QPoint(50, 250)));
+                QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 250),
+                                        main()->mapToGlobal(QPoint(50, 250)));
                 QApplication::sendEvent(main()->Background, &event);
             },
             [&](TFlightFrm* w) {
@@ -148,10 +149,17 @@ class TestFlightFrm : public QObject {
         QTest::addColumn<QString>("departure");
         QTest::addColumn<QString>("duration");
         QTest::addColumn<QString>("says");
-        QTest::newRow("no such date") << "2026-02-30 10:00" << "7:05" << "YYYY-MM-DD HH:MM";
-        QTest::newRow("minutes over 59") << "2026-02-20 10:00" << "7:75" << "H:MM";
-        QTest::newRow("only one value") << "2026-02-20 10:00" << "" << "any two";
-        QTest::newRow("in the spring gap") << "2026-03-08 02:30" << "7:05"
+        QTest::newRow("no such date") << "2026-02-30 10:00"
+                                      << "7:05"
+                                      << "YYYY-MM-DD HH:MM";
+        QTest::newRow("minutes over 59") << "2026-02-20 10:00"
+                                         << "7:75"
+                                         << "H:MM";
+        QTest::newRow("only one value") << "2026-02-20 10:00"
+                                        << ""
+                                        << "any two";
+        QTest::newRow("in the spring gap") << "2026-03-08 02:30"
+                                           << "7:05"
                                            << "2026-03-08 02:30 does not exist at JFK: the clocks go from 02:00 "
                                               "straight to 03:00 that day.";
     }
@@ -177,8 +185,9 @@ class TestFlightFrm : public QObject {
         type(w.DepartE, "2026-11-01 01:30");
         type(w.DurationE, "7:00");
         QCOMPARE(w.ArriveE->text(), QStringLiteral("2026-11-01 12:30"));
-        QVERIFY2(w.Result_F->text().contains(QStringLiteral("first at 2026-11-01 05:30 UTC, again at 2026-11-01 06:30 UTC")),
-                 qPrintable(w.Result_F->text()));
+        QVERIFY2(
+            w.Result_F->text().contains(QStringLiteral("first at 2026-11-01 05:30 UTC, again at 2026-11-01 06:30 UTC")),
+            qPrintable(w.Result_F->text()));
     }
 
     void codeFieldsKeepTheMainWindowsKeys() {

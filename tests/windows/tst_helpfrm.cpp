@@ -104,9 +104,8 @@ class TestHelpFrm : public QObject {
         QCOMPARE(HelpFrm->ExitBtn->text(), QStringLiteral("&OK"));
         QCOMPARE(HelpFrm->VersionInfo->font().family(), QStringLiteral("Arial"));
         QCOMPARE(HelpFrm->VersionInfo->font().pixelSize(), 27);
-        for (QWidget* w :
-             {static_cast<QWidget*>(HelpFrm->VersionInfo), static_cast<QWidget*>(HelpFrm->HelpTextM),
-              static_cast<QWidget*>(HelpFrm->ExitBtn)})
+        for (QWidget* w : {static_cast<QWidget*>(HelpFrm->VersionInfo), static_cast<QWidget*>(HelpFrm->HelpTextM),
+                           static_cast<QWidget*>(HelpFrm->ExitBtn)})
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
         // Tab order: the guide, then OK.
         QWidget* next = HelpFrm->HelpTextM->nextInFocusChain();
@@ -191,7 +190,7 @@ class TestHelpFrm : public QObject {
         const Patch patches[] = {{0x28, 8, quint64(original.size()) + 1000}, // e_shoff
                                  {0x3A, 2, 1},                               // e_shentsize too small
                                  {0x3E, 2, 0xFFFE},                          // e_shstrndx out of range
-                                 {0x3C, 2, 0}}; // e_shnum 0, no count in section 0
+                                 {0x3C, 2, 0}};                              // e_shnum 0, no count in section 0
         for (const Patch& p : patches) {
             QByteArray damaged = original;
             for (int i = 0; i < p.size; ++i)
@@ -243,8 +242,7 @@ class TestHelpFrm : public QObject {
             // A heading or a paragraph is one line followed by an empty one; file and key
             // examples are runs of tab-indented lines followed by an empty one.
             if (line.startsWith(QLatin1Char('\t')))
-                QVERIFY2(lines[i + 1].isEmpty() || lines[i + 1].startsWith(QLatin1Char('\t')),
-                         qPrintable(where));
+                QVERIFY2(lines[i + 1].isEmpty() || lines[i + 1].startsWith(QLatin1Char('\t')), qPrintable(where));
             else
                 QVERIFY2(lines[i + 1].isEmpty(), qPrintable(where));
         }
@@ -260,9 +258,8 @@ class TestHelpFrm : public QObject {
     void guideAgreesWithTheProgram() {
         const QStringList lines = HelpFrmUnit::GuideLines();
         const QStringList adding = Section(lines, "ADDING AIRPORTS");
-        for (const char* sample :
-             {"\t=S50, \"Auburn, WA\", US, -8, US", "\t=DR1, \"Spokane, WA (DRHA)\", US, -8, US",
-              "\t=ZZZ,Test,US,-8,US", "\t[airports]"})
+        for (const char* sample : {"\t=S50, \"Auburn, WA\", US, -8, US", "\t=DR1, \"Spokane, WA (DRHA)\", US, -8, US",
+                                   "\t=ZZZ,Test,US,-8,US", "\t[airports]"})
             QVERIFY2(adding.contains(QString::fromUtf8(sample)), sample);
         // Every rule the engine knows, spelled as it spells it.
         DLSRules::BuildDLSRuleTable();
@@ -270,10 +267,9 @@ class TestHelpFrm : public QObject {
         QCOMPARE(DLSRules::DLSRuleTable.count, 27);
         for (int i = 0; i < DLSRules::DLSRuleTable.count; ++i) {
             const QString rule = QString::fromStdString(DLSRules::DLSRuleTable.rules[i].ruleName);
-            QVERIFY2(
-                addingText.contains(QRegularExpression("[\\t ]" + QRegularExpression::escape(rule) + "(,|$)",
-                                                       QRegularExpression::MultilineOption)),
-                qPrintable(rule));
+            QVERIFY2(addingText.contains(QRegularExpression("[\\t ]" + QRegularExpression::escape(rule) + "(,|$)",
+                                                            QRegularExpression::MultilineOption)),
+                     qPrintable(rule));
         }
         const QString settings = Section(lines, "SETTINGS").join('\n');
         QVERIFY(settings.contains("$XDG_CONFIG_HOME/meridel/meridel.ini"));
@@ -315,9 +311,7 @@ class TestHelpFrm : public QObject {
         ModalStep help(HelpFrm, [how] {
             QPlainTextEdit* guide = HelpFrm->HelpTextM;
             if (how == "return" || how == "enter" || how == "escape") {
-                const Qt::Key key = how == "return"  ? Qt::Key_Return
-                                    : how == "enter" ? Qt::Key_Enter
-                                                     : Qt::Key_Escape;
+                const Qt::Key key = how == "return" ? Qt::Key_Return : how == "enter" ? Qt::Key_Enter : Qt::Key_Escape;
                 // The window closes when the key is released, not before.
                 QTest::keyPress(guide, key);
                 QVERIFY(HelpFrm->isVisible());

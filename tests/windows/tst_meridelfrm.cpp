@@ -56,8 +56,8 @@ class TestMeridelFrm : public QObject {
     void writeIni(const QByteArray& text) { sandbox_.writeIni(text); }
     QByteArray readIni() const { return sandbox_.readIni(); }
     static QByteArray standardIni(const QByteArray& extraSettings = {}, const QByteArray& airports = {}) {
-        QByteArray s = "[Settings]\r\nMainTop=120\r\nMainLeft=130\r\nLocalCity=JFK\r\nCity1=LHR\r\nCity2=SEA\r\n" +
-                       extraSettings;
+        QByteArray s =
+            "[Settings]\r\nMainTop=120\r\nMainLeft=130\r\nLocalCity=JFK\r\nCity1=LHR\r\nCity2=SEA\r\n" + extraSettings;
         // A code of our own, so that typing digits has something to find in any table.
         s += "\r\n[airports]\r\n=9ZZ,Digitville,Testland,0,N\r\n" + airports;
         return s;
@@ -152,7 +152,7 @@ class TestMeridelFrm : public QObject {
     QString codeAt(int pos) const { return QString::fromStdString(AirportData::AirportCode(pos)); }
     QString codeFor(const char* prefix) const { return codeAt(AirportData::FindAirport(prefix)); }
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(sandbox_.isValid());
         InstallQtPlatform(*qApp); // fonts and signal handlers as in the program; seams replaced per test
@@ -187,12 +187,9 @@ private slots:
             const char* name;
             QRect geometry;
             const char* hint;
-        } buttons[] = {{"HelpBtn", {3, 3, 34, 34}, "Help"},
-                       {"SearchBtn", {40, 3, 34, 34}, "Find"},
-                       {"CalcBtn", {78, 3, 34, 34}, "Time Shifting"},
-                       {"SettingsBtn", {116, 3, 34, 34}, "Settings"},
-                       {"MinimizeBtn", {328, 3, 34, 34}, "Minimize"},
-                       {"ExitBtn", {364, 3, 34, 34}, "Exit"}};
+        } buttons[] = {{"HelpBtn", {3, 3, 34, 34}, "Help"},           {"SearchBtn", {40, 3, 34, 34}, "Find"},
+                       {"CalcBtn", {78, 3, 34, 34}, "Time Shifting"}, {"SettingsBtn", {116, 3, 34, 34}, "Settings"},
+                       {"MinimizeBtn", {328, 3, 34, 34}, "Minimize"}, {"ExitBtn", {364, 3, 34, 34}, "Exit"}};
         for (const auto& b : buttons) {
             auto* w = f->findChild<QAbstractButton*>(QLatin1String(b.name));
             QVERIFY2(w, b.name);
@@ -266,32 +263,28 @@ private slots:
     void clocks_data() {
         QTest::addColumn<double>("now");
         QTest::addColumn<QString>("city1");
-        QTest::addColumn<QStringList>("local");   // date, time, bold
+        QTest::addColumn<QStringList>("local"); // date, time, bold
         QTest::addColumn<QStringList>("row1");
-        QTest::addColumn<QStringList>("row2");    // SEA
-        QTest::addColumn<QString>("hint1");       // tooltip of City1Time_F
+        QTest::addColumn<QStringList>("row2"); // SEA
+        QTest::addColumn<QString>("hint1");    // tooltip of City1Time_F
 
         const QString eu = QStringLiteral("Daylight Savings begins on 3-25-2012. Ends on 10-28-2012. ");
-        QTest::newRow("summer") << At(2012, 7, 1, 20, 0) << "LHR"
-                                << QStringList{"07-01-2012", "8:00 PM", "bold"}
+        QTest::newRow("summer") << At(2012, 7, 1, 20, 0) << "LHR" << QStringList{"07-01-2012", "8:00 PM", "bold"}
                                 << QStringList{"07-02-2012", "1:00 AM", "bold"}
                                 << QStringList{"07-01-2012", "5:00 PM", "bold"} << eu;
-        QTest::newRow("winter") << At(2012, 1, 15, 23, 30) << "LHR"
-                                << QStringList{"01-15-2012", "11:30 PM", "plain"}
+        QTest::newRow("winter") << At(2012, 1, 15, 23, 30) << "LHR" << QStringList{"01-15-2012", "11:30 PM", "plain"}
                                 << QStringList{"01-16-2012", "4:30 AM", "plain"}
                                 << QStringList{"01-15-2012", "8:30 PM", "plain"} << "";
         QTest::newRow("half-hour zone") << At(2012, 1, 15, 23, 30) << "YYT"
                                         << QStringList{"01-15-2012", "11:30 PM", "plain"}
                                         << QStringList{"01-16-2012", "1:00 AM", "plain"}
                                         << QStringList{"01-15-2012", "8:30 PM", "plain"} << "";
-        QTest::newRow("no rule") << At(2012, 7, 1, 20, 0) << "KTM"
-                                 << QStringList{"07-01-2012", "8:00 PM", "bold"}
+        QTest::newRow("no rule") << At(2012, 7, 1, 20, 0) << "KTM" << QStringList{"07-01-2012", "8:00 PM", "bold"}
                                  << QStringList{"07-02-2012", "5:45 AM", "plain"}
                                  << QStringList{"07-01-2012", "5:00 PM", "bold"} << "";
-        QTest::newRow("before EU switch") << At(2012, 3, 25, 1, 0) << "LHR"
-                                          << QStringList{"03-25-2012", "1:00 AM", "bold"}
-                                          << QStringList{"03-25-2012", "5:00 AM", "plain"}
-                                          << QStringList{"03-24-2012", "10:00 PM", "bold"} << "";
+        QTest::newRow("before EU switch")
+            << At(2012, 3, 25, 1, 0) << "LHR" << QStringList{"03-25-2012", "1:00 AM", "bold"}
+            << QStringList{"03-25-2012", "5:00 AM", "plain"} << QStringList{"03-24-2012", "10:00 PM", "bold"} << "";
         QTest::newRow("after EU switch") << At(2012, 3, 25, 3, 0) << "LHR"
                                          << QStringList{"03-25-2012", "3:00 AM", "bold"}
                                          << QStringList{"03-25-2012", "8:00 AM", "bold"}
@@ -353,16 +346,16 @@ private slots:
     // Expected code: "=XYZ" literally, "?P" the lowest code beginning with P, "#1" position 1,
     // "#last" the last position, "@LHR-1"/"@LHR+1" the neighbours of LHR.
     void keyTable_data() {
-        QTest::addColumn<QList<int>>("keys");   // key, modifiers, key, modifiers...
+        QTest::addColumn<QList<int>>("keys"); // key, modifiers, key, modifiers...
         QTest::addColumn<QString>("expected");
-        QTest::addColumn<int>("selStart");      // -1: all selected
+        QTest::addColumn<int>("selStart"); // -1: all selected
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("sounds");
 
         const int none = Qt::NoModifier, shift = Qt::ShiftModifier;
         QTest::newRow("backspace, nothing typed") << QList<int>{Qt::Key_Backspace, none} << "?AAA" << -1 << "" << 0;
-        QTest::newRow("backspace after S") << QList<int>{Qt::Key_S, none, Qt::Key_Backspace, none} << "#1" << -1 << ""
-                                           << 0;
+        QTest::newRow("backspace after S")
+            << QList<int>{Qt::Key_S, none, Qt::Key_Backspace, none} << "#1" << -1 << "" << 0;
         QTest::newRow("backspace after SE")
             << QList<int>{Qt::Key_S, none, Qt::Key_E, none, Qt::Key_Backspace, none} << "?S" << 1 << "S" << 0;
         QTest::newRow("space") << QList<int>{Qt::Key_S, none, Qt::Key_Space, none} << "#1" << -1 << "" << 0;
@@ -374,15 +367,14 @@ private slots:
         QTest::newRow("up") << QList<int>{Qt::Key_Up, none} << "@LHR-1" << -1 << "" << 0;
         QTest::newRow("right") << QList<int>{Qt::Key_Right, none} << "@LHR+1" << -1 << "" << 0;
         QTest::newRow("down") << QList<int>{Qt::Key_Down, none} << "@LHR+1" << -1 << "" << 0;
-        QTest::newRow("up at the first wraps") << QList<int>{Qt::Key_Home, none, Qt::Key_Up, none} << "#last" << -1
-                                               << "" << 0;
-        QTest::newRow("down at the last wraps") << QList<int>{Qt::Key_End, none, Qt::Key_Down, none} << "#1" << -1
-                                                << "" << 0;
+        QTest::newRow("up at the first wraps")
+            << QList<int>{Qt::Key_Home, none, Qt::Key_Up, none} << "#last" << -1 << "" << 0;
+        QTest::newRow("down at the last wraps")
+            << QList<int>{Qt::Key_End, none, Qt::Key_Down, none} << "#1" << -1 << "" << 0;
         QTest::newRow("shift+A, nothing typed") << QList<int>{Qt::Key_A, shift} << "?AAA" << -1 << "" << 1;
         QTest::newRow("shift+A after S") << QList<int>{Qt::Key_S, none, Qt::Key_A, shift} << "?S" << 1 << "S" << 1;
         QTest::newRow("shift+1 is not the digit 1") << QList<int>{Qt::Key_Exclam, shift} << "?AAA" << -1 << "" << 1;
-        QTest::newRow("shift+semicolon") << QList<int>{Qt::Key_S, none, Qt::Key_Colon, shift} << "?S" << 1 << "S"
-                                         << 1;
+        QTest::newRow("shift+semicolon") << QList<int>{Qt::Key_S, none, Qt::Key_Colon, shift} << "?S" << 1 << "S" << 1;
         QTest::newRow("S") << QList<int>{Qt::Key_S, none} << "?S" << 1 << "S" << 0;
         QTest::newRow("S E") << QList<int>{Qt::Key_S, none, Qt::Key_E, none} << "?SE" << 2 << "SE" << 0;
         QTest::newRow("S E A") << QList<int>{Qt::Key_S, none, Qt::Key_E, none, Qt::Key_A, none} << "=SEA" << -1 << ""
@@ -390,14 +382,13 @@ private slots:
         QTest::newRow("lower-case letters are letters")
             << QList<int>{Qt::Key_Z, none, Qt::Key_R, none, Qt::Key_H, none} << "=ZRH" << -1 << "" << 0;
         QTest::newRow("digits") << QList<int>{Qt::Key_9, none, Qt::Key_Z, none} << "?9Z" << 2 << "9Z" << 0;
-        QTest::newRow("digit code complete") << QList<int>{Qt::Key_9, none, Qt::Key_Z, none, Qt::Key_Z, none}
-                                             << "=9ZZ" << -1 << "" << 0;
+        QTest::newRow("digit code complete")
+            << QList<int>{Qt::Key_9, none, Qt::Key_Z, none, Qt::Key_Z, none} << "=9ZZ" << -1 << "" << 0;
         QTest::newRow("punctuation, nothing typed") << QList<int>{Qt::Key_Semicolon, none} << "?AAA" << -1 << "" << 1;
-        QTest::newRow("punctuation after S") << QList<int>{Qt::Key_S, none, Qt::Key_BracketLeft, none} << "?S" << 1
-                                             << "S" << 1;
+        QTest::newRow("punctuation after S")
+            << QList<int>{Qt::Key_S, none, Qt::Key_BracketLeft, none} << "?S" << 1 << "S" << 1;
         QTest::newRow("a completed code: next letter starts anew")
-            << QList<int>{Qt::Key_S, none, Qt::Key_E, none, Qt::Key_A, none, Qt::Key_L, none} << "?L" << 1 << "L"
-            << 0;
+            << QList<int>{Qt::Key_S, none, Qt::Key_E, none, Qt::Key_A, none, Qt::Key_L, none} << "?L" << 1 << "L" << 0;
     }
 
     void keyTable() {
@@ -631,17 +622,16 @@ private slots:
         spy.key = key;
         field->installEventFilter(&spy);
 
-        const auto press = [&] {
-            QTest::keyClick(field, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(mods));
-        };
+        const auto press = [&] { QTest::keyClick(field, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(mods)); };
         if (window == QLatin1String("shift")) {
             press();
             QVERIFY(ShiftMode);
             QVERIFY(frm()->TimeCalcTB->isVisible());
         } else {
-            QDialog* expected = window == QLatin1String("help")     ? static_cast<QDialog*>(HelpFrmUnit::HelpFrm)
-                                : window == QLatin1String("search") ? static_cast<QDialog*>(SearchFrmUnit::SearchFrm)
-                                                                    : static_cast<QDialog*>(SettingsFrmUnit::SettingsFrm);
+            QDialog* expected = window == QLatin1String("help") ? static_cast<QDialog*>(HelpFrmUnit::HelpFrm)
+                                : window == QLatin1String("search")
+                                    ? static_cast<QDialog*>(SearchFrmUnit::SearchFrm)
+                                    : static_cast<QDialog*>(SettingsFrmUnit::SettingsFrm);
             bool colouredWhileOpen = false;
             QWidget* modal = runModal(press, [&](QDialog* d) {
                 colouredWhileOpen = frm()->Background->isVisible();
@@ -755,13 +745,14 @@ private slots:
 
     void tabOrderAndFocusCue() {
         TMeridelFrm* f = frm();
-        const QList<QWidget*> order{f->City2ApcB, f->HelpBtn,     f->SearchBtn, f->CalcBtn,
+        const QList<QWidget*> order{f->City2ApcB,   f->HelpBtn,     f->SearchBtn, f->CalcBtn,
                                     f->SettingsBtn, f->MinimizeBtn, f->ExitBtn,   f->City1ApcB};
         for (QWidget* next : order) {
             QWidget* from = frm()->focusWidget();
             QTest::keyClick(from, Qt::Key_Tab);
             QCOMPARE(frm()->focusWidget(), next);
-            for (QAbstractButton* b : {f->HelpBtn, f->SearchBtn, f->CalcBtn, f->SettingsBtn, f->MinimizeBtn, f->ExitBtn}) {
+            for (QAbstractButton* b :
+                 {f->HelpBtn, f->SearchBtn, f->CalcBtn, f->SettingsBtn, f->MinimizeBtn, f->ExitBtn}) {
                 const int side = b == next ? 32 : 34;
                 QCOMPARE(b->size(), QSize(side, side));
                 QCOMPARE(b->y(), 3);
@@ -793,11 +784,21 @@ private slots:
         QTest::addColumn<QString>("timeFormat");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");
-        QTest::newRow("18:10") << At(2012, 7, 1, 18, 10) << "h:nn am/pm" << "07-01-2012" << "6:00 PM";
-        QTest::newRow("14:29:59") << At(2012, 7, 1, 14, 29, 59) << "h:nn am/pm" << "07-01-2012" << "2:00 PM";
-        QTest::newRow("14:30:00") << At(2012, 7, 1, 14, 30) << "h:nn am/pm" << "07-01-2012" << "3:00 PM";
-        QTest::newRow("23:45 new year") << At(2012, 12, 31, 23, 45) << "h:nn am/pm" << "01-01-2013" << "12:00 AM";
-        QTest::newRow("seconds show :01") << At(2012, 7, 1, 18, 10) << "hh:nn:ss" << "07-01-2012" << "18:00:01";
+        QTest::newRow("18:10") << At(2012, 7, 1, 18, 10) << "h:nn am/pm"
+                               << "07-01-2012"
+                               << "6:00 PM";
+        QTest::newRow("14:29:59") << At(2012, 7, 1, 14, 29, 59) << "h:nn am/pm"
+                                  << "07-01-2012"
+                                  << "2:00 PM";
+        QTest::newRow("14:30:00") << At(2012, 7, 1, 14, 30) << "h:nn am/pm"
+                                  << "07-01-2012"
+                                  << "3:00 PM";
+        QTest::newRow("23:45 new year") << At(2012, 12, 31, 23, 45) << "h:nn am/pm"
+                                        << "01-01-2013"
+                                        << "12:00 AM";
+        QTest::newRow("seconds show :01") << At(2012, 7, 1, 18, 10) << "hh:nn:ss"
+                                          << "07-01-2012"
+                                          << "18:00:01";
     }
 
     void shifterBaseAndLabels() {

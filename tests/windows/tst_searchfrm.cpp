@@ -122,9 +122,8 @@ class TestSearchFrm : public QObject {
                                          << "";
         QTest::newRow("sEa, mixed case") << "sEa" << 9 << kSeaLines << ""
                                          << "";
-        QTest::newRow("the separator matches all")
-            << "-" << 101 << QStringList() << "AAA-Anaa, French Polynesia"
-            << "AGU-Aguascalientes, Mexico";
+        QTest::newRow("the separator matches all") << "-" << 101 << QStringList() << "AAA-Anaa, French Polynesia"
+                                                   << "AGU-Aguascalientes, Mexico";
         QTest::newRow("code, dash and city") << "zrh-zur" << 1 << QStringList{"ZRH-Zurich, Switzerland"} << ""
                                              << "";
         QTest::newRow("matches nothing") << "no such place" << 0 << QStringList() << ""
@@ -169,7 +168,8 @@ class TestSearchFrm : public QObject {
         QTest::addColumn<bool>("cut"); // too wide for the list
         QTest::newRow("LKE") << "lake union" << kSeaLines[3] << true;
         QTest::newRow("MPB") << "sea plane" << kSeaLines[4] << true;
-        QTest::newRow("short line") << "zurich" << "ZRH-Zurich, Switzerland" << false;
+        QTest::newRow("short line") << "zurich"
+                                    << "ZRH-Zurich, Switzerland" << false;
     }
     void longLineShowsWholeInItsTooltip() {
         QFETCH(QString, filter);

@@ -53,8 +53,7 @@ class TestSettingsFrm : public QObject {
         QVERIFY(SettingsFrm->windowFlags().testFlag(Qt::Tool));
         auto* picture = dynamic_cast<WindowParts::Picture*>(SettingsFrm->Image1);
         QVERIFY2(picture && picture->isValid(), "the background picture did not load");
-        QVERIFY(
-            qobject_cast<MeridelFrmUnit::AirportCodeEdit*>(SettingsFrm->findChild<QWidget*>("CityLApcB")));
+        QVERIFY(qobject_cast<MeridelFrmUnit::AirportCodeEdit*>(SettingsFrm->findChild<QWidget*>("CityLApcB")));
         QCOMPARE(SettingsFrm->CityLName_F1->text(), QStringLiteral("M-D-Y Dates"));
         QCOMPARE(SettingsFrm->CityLName_F2->text(), QStringLiteral("D-M-Y Dates"));
         QVERIFY(SettingsFrm->MDYBtn->text().isEmpty() && SettingsFrm->DMYBtn->text().isEmpty());
@@ -76,7 +75,7 @@ class TestSettingsFrm : public QObject {
                 order << w;
             w = w->nextInFocusChain();
         } while (w != SettingsFrm->CityLApcB && order.size() < 10);
-        const QList<QWidget*> expected{SettingsFrm->CityLApcB, SettingsFrm->MDYBtn, SettingsFrm->DMYBtn,
+        const QList<QWidget*> expected{SettingsFrm->CityLApcB, SettingsFrm->MDYBtn,  SettingsFrm->DMYBtn,
                                        SettingsFrm->CancelBtn, SettingsFrm->ExitBtn, SettingsFrm->ExactZonesCB};
         QCOMPARE(order, expected);
     }

@@ -10,7 +10,7 @@ using MeridelFrmUnit::VirtualKeyFromKeycode;
 class TestVirtualKey : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void byKey_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("mods");

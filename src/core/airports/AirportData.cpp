@@ -109,9 +109,8 @@ template <class Check> ParsedEntry Parse(std::string_view text, Check&& check) {
     if (!check(p > 1, 1))
         return fail(1);
     const std::string f = TrimSpaces(std::string_view(r).substr(0, static_cast<std::size_t>(p - 1)));
-    const bool offsetChars = std::all_of(f.begin(), f.end(), [](char c) {
-        return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9');
-    });
+    const bool offsetChars = std::all_of(
+        f.begin(), f.end(), [](char c) { return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9'); });
     if (!check(offsetChars, 1))
         return fail(1);
     out.rec.GMTOffset = OffsetValue(f);
@@ -272,7 +271,6 @@ double OffsetValue(std::string_view f) {
     double value = 0;
     std::from_chars(plain.data(), plain.data() + plain.size(), value);
     return (negative && value != 0) ? -value : value; // "-0" is plain 0
-
 }
 
 ParsedEntry ParseAirportEntry(std::string_view text) {
@@ -293,9 +291,8 @@ void BuildAirportTable() {
         lines = std::move(*settings.UserAirportLines);
     settings.UserAirportLines.reset();
 
-    std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-        return Platform::CompareNoCase(a, b) < 0;
-    });
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const std::string& a, const std::string& b) { return Platform::CompareNoCase(a, b) < 0; });
 
     std::vector<UserEntry> entries;
     entries.reserve(lines.size());

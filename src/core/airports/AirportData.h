@@ -13,7 +13,7 @@ namespace AirportData {
 
 // A text of at most N bytes that carries its own length; storing more keeps the first N.
 template <std::size_t N> class BoundedText {
-public:
+  public:
     BoundedText() = default;
     BoundedText(std::string_view s) { assign(s); }
     void assign(std::string_view s) {
@@ -26,7 +26,7 @@ public:
     bool operator==(const BoundedText& o) const { return view() == o.view(); }
     static constexpr std::size_t capacity = N;
 
-private:
+  private:
     std::uint8_t len_ = 0;
     std::array<char, N> data_{};
 };
@@ -66,7 +66,7 @@ std::string TrimSpaces(std::string_view s);
 std::string str_delete(const std::string& s, int start, int count);
 struct QuotedField {
     std::string value;
-    int error = 0; // 0 ok, 1 no quote at the start, 2 unterminated or nested too deep
+    int error = 0;  // 0 ok, 1 no quote at the start, 2 unterminated or nested too deep
     int endPos = 0; // 1-based position after the closing quote
 };
 QuotedField ReadQuotedField(std::string_view text, int startPos);

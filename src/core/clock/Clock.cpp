@@ -253,23 +253,20 @@ bool SavingInEffect(double saving) {
 namespace {
 
 // Why an exact-mode row follows its rule instead, appended to the rule's hint.
-std::string RuleNote(ExactZones::Status status, const std::string& zone, int year, bool pc,
-                     const std::string& rule) {
+std::string RuleNote(ExactZones::Status status, const std::string& zone, int year, bool pc, const std::string& rule) {
     const std::string follows = pc ? ": this clock follows the local airport's rule (" + rule + "). "
                                    : ": this clock follows the airport's rule (" + rule + "). ";
     if (pc && zone.empty())
         return "The time zone of this PC is not known" + follows;
     switch (status) {
-    case ExactZones::Status::NoDatabase:
-        return "This PC has no time-zone database" + follows;
+    case ExactZones::Status::NoDatabase: return "This PC has no time-zone database" + follows;
     case ExactZones::Status::UnknownZone:
         return (pc ? "This PC's time zone " + zone + " is not in its time-zone database"
                    : "This PC's time-zone database has no zone " + zone) +
                follows;
     case ExactZones::Status::BeyondData:
         return "This PC's time-zone database has no dates for " + zone + " in " + std::to_string(year) + follows;
-    case ExactZones::Status::Known:
-        break;
+    case ExactZones::Status::Known: break;
     }
     return {};
 }
@@ -324,8 +321,7 @@ ClockRow CityClock(const ClockBase& base, const ClockAirport& city) {
             FromZone(row, z, city.zone);
             return row;
         }
-        note = RuleNote(z.status, city.zone, z.year ? z.year : DecodeDateTime(base.utc).year, false,
-                        city.dlsRule);
+        note = RuleNote(z.status, city.zone, z.year ? z.year : DecodeDateTime(base.utc).year, false, city.dlsRule);
     }
     // One and the same moment for every row: a city's saving follows the PC's calendar.
     row.saving = DLSRules::GetDLSOffsetForRule(city.dlsRule, row.hint, base.moment);
@@ -345,9 +341,8 @@ void FormatRow(ClockRow& row, std::string_view dateFormat, std::string_view time
 }
 
 std::array<ClockRow, 3> ComputeClocks(double moment, double localOffsetSpan, const ClockAirport& local,
-                                      const ClockAirport& city1, const ClockAirport& city2,
-                                      std::string_view dateFormat, std::string_view timeFormat,
-                                      const FormatSettings& settings, ClockMode mode,
+                                      const ClockAirport& city1, const ClockAirport& city2, std::string_view dateFormat,
+                                      std::string_view timeFormat, const FormatSettings& settings, ClockMode mode,
                                       std::optional<double> nearUtc) {
     ClockBase base = LocalClock(moment, localOffsetSpan, local, mode, nearUtc);
     std::array<ClockRow, 3> rows{std::move(base.local), CityClock(base, city1), CityClock(base, city2)};

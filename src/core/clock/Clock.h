@@ -41,9 +41,8 @@ struct FormatSettings {
     // For mmm/mmmm and ddd/dddd; January and Sunday first.
     std::array<std::string, 12> shortMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::array<std::string, 12> longMonthNames{"January", "February", "March",     "April",
-                                               "May",     "June",     "July",      "August",
-                                               "September", "October", "November", "December"};
+    std::array<std::string, 12> longMonthNames{"January", "February", "March",     "April",   "May",      "June",
+                                               "July",    "August",   "September", "October", "November", "December"};
     std::array<std::string, 7> shortDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     std::array<std::string, 7> longDayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                             "Thursday", "Friday", "Saturday"};
@@ -78,8 +77,8 @@ struct ClockRow {
     // Exact mode only: the hint says why the row follows its rule, so it shows even when plain.
     bool hintAlways = false;
     std::string zone = ""; // the zone the row followed; "" when it followed a rule
-    double shown = 0;   // the date-time shown
-    double saving = 0;  // the daylight saving in effect, as a span
+    double shown = 0;      // the date-time shown
+    double saving = 0;     // the daylight saving in effect, as a span
 };
 
 // How the clocks are worked out: by the airports' rules from the local airport (the default),
@@ -111,10 +110,9 @@ void FormatRow(ClockRow& row, std::string_view dateFormat, std::string_view time
 // The three rows (local, first city, second city) for a moment: the PC's local date-time,
 // shifted in shift mode. localOffsetSpan is the span SetLocalAirport stored.
 std::array<ClockRow, 3> ComputeClocks(double moment, double localOffsetSpan, const ClockAirport& local,
-                                      const ClockAirport& city1, const ClockAirport& city2,
-                                      std::string_view dateFormat, std::string_view timeFormat,
-                                      const FormatSettings& settings = {}, ClockMode mode = ClockMode::Rules,
-                                      std::optional<double> nearUtc = std::nullopt);
+                                      const ClockAirport& city1, const ClockAirport& city2, std::string_view dateFormat,
+                                      std::string_view timeFormat, const FormatSettings& settings = {},
+                                      ClockMode mode = ClockMode::Rules, std::optional<double> nearUtc = std::nullopt);
 
 // The time shifter: the base taken from the PC's time (hour rounded by its minutes, then
 // minutes 0, seconds 1, milliseconds 0) and the label of a slider position ("+1D6H", "-7D0H").

@@ -90,17 +90,12 @@ bool ChangeInstant(const DLSChange& c, std::uint16_t y, double& instant) {
     const auto hour = static_cast<std::uint16_t>(Clock::DecodeDateTime(c.changeTime).hour);
     const auto month = static_cast<std::uint16_t>(c.month);
     switch (c.kind) {
-    case 0:
-        instant = FixedDateAt(y, month, static_cast<std::uint16_t>(c.dayOrWeekday), hour);
-        return true;
+    case 0: instant = FixedDateAt(y, month, static_cast<std::uint16_t>(c.dayOrWeekday), hour); return true;
     case 1:
         instant = WeekdayOnOrAfter(y, month, static_cast<std::uint16_t>(c.fromDay), c.dayOrWeekday, hour);
         return true;
-    case 2:
-        instant = LastWeekdayOf(y, month, c.dayOrWeekday, hour);
-        return true;
-    default:
-        return false;
+    case 2: instant = LastWeekdayOf(y, month, c.dayOrWeekday, hour); return true;
+    default: return false;
     }
 }
 
@@ -128,8 +123,7 @@ double FixedDateAt(std::uint16_t y, std::uint16_t m, std::uint16_t d, std::uint1
     return Clock::EncodeDate(y, m, d) + Clock::EncodeTime(hour, 0, 0, 0);
 }
 
-double WeekdayOnOrAfter(std::uint16_t y, std::uint16_t m, std::uint16_t fromDay, std::int32_t wd,
-                        std::uint16_t hour) {
+double WeekdayOnOrAfter(std::uint16_t y, std::uint16_t m, std::uint16_t fromDay, std::int32_t wd, std::uint16_t hour) {
     const sys_days from = Clock::CalendarDay(y, m, fromDay);
     const sys_days date = from + (ToWeekday(wd) - weekday{from}); // 0 to 6 days on
     return Clock::EncodeDate(date) + Clock::EncodeTime(hour, 0, 0, 0);
@@ -184,8 +178,7 @@ double GetDLSOffsetForRule(std::string_view rule, std::string& hint, double mome
 
     // A period that begins later in the year than it ends spans the new year (southern rules);
     // equal instants count as such, so the saving then holds all year.
-    const bool inEffect =
-        begins < ends ? (begins <= moment && moment < ends) : (moment < ends || moment >= begins);
+    const bool inEffect = begins < ends ? (begins <= moment && moment < ends) : (moment < ends || moment >= begins);
     return inEffect ? found->startChange.saving : 0;
 }
 

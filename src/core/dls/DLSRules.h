@@ -14,8 +14,8 @@ struct DLSChange {
     std::int32_t kind = 0;         // 0 fixed date, 1 weekday on or after fromDay, 2 last weekday
     std::int32_t dayOrWeekday = 0; // 0 = Monday ... 6 = Sunday for kinds 1 and 2
     std::int32_t fromDay = 0;
-    double changeTime = 0;         // time of day; only its hour counts
-    double saving = 0;             // span
+    double changeTime = 0; // time of day; only its hour counts
+    double saving = 0;     // span
 };
 
 struct DLSRuleRec {

@@ -126,7 +126,8 @@ LocalResolution ResolveLocal(const PlaceClock& clock, LocalTime local) {
 
 FlightResult SolveFlight(const PlaceClock& from, const PlaceClock& to, const FlightQuery& query) {
     FlightResult r;
-    const int given = int(query.departure.has_value()) + int(query.arrival.has_value()) + int(query.duration.has_value());
+    const int given =
+        int(query.departure.has_value()) + int(query.arrival.has_value()) + int(query.duration.has_value());
     if (given != 2) {
         r.error = FlightError::NotTwoValues;
         return r;
@@ -173,8 +174,8 @@ FlightResult SolveFlight(const PlaceClock& from, const PlaceClock& to, const Fli
         end->local = AsLocal(end->utc + state.offset);
         end->dst = state.dst;
     }
-    r.dayChange = static_cast<int>((std::chrono::floor<days>(r.arrival.local) -
-                                    std::chrono::floor<days>(r.departure.local)).count());
+    r.dayChange = static_cast<int>(
+        (std::chrono::floor<days>(r.arrival.local) - std::chrono::floor<days>(r.departure.local)).count());
     return r;
 }
 

@@ -63,7 +63,7 @@ struct FlightResult {
     FlightError error = FlightError::None;
     FlightEnd departure, arrival;
     minutes duration{0};
-    int dayChange = 0;             // arrival's local date minus departure's local date
+    int dayChange = 0;              // arrival's local date minus departure's local date
     LocalTime gapBegin{}, gapEnd{}; // for the two gap errors
 };
 

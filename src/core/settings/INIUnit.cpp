@@ -20,19 +20,19 @@ INIUnitT Settings;
 
 namespace {
 
-constexpr const char *kSettingsSection = "Settings";
-constexpr const char *kAirportsSection = "airports";
-constexpr const char *kFileName = "meridel.ini";
-constexpr const char *kExactZonesKey = "ExactZones";
+constexpr const char* kSettingsSection = "Settings";
+constexpr const char* kAirportsSection = "airports";
+constexpr const char* kFileName = "meridel.ini";
+constexpr const char* kExactZonesKey = "ExactZones";
 
-const std::string kFirstRunMessage =
-    std::string("First time using Meridel? You MUST first go to the ") + '\r' +
-    "Settings Windows and set the local time zone! Press the Help button " + '\r' + "for more information.";
+const std::string kFirstRunMessage = std::string("First time using Meridel? You MUST first go to the ") + '\r' +
+                                     "Settings Windows and set the local time zone! Press the Help button " + '\r' +
+                                     "for more information.";
 
 // The fifteen keys of the Settings section, in the order they are read and written.
 enum class Kind { Integer, Code, Text };
 struct KeyDef {
-    const char *name;
+    const char* name;
     Kind kind;
     std::int32_t INIUnitT::*number;
     std::string INIUnitT::*text;
@@ -67,7 +67,7 @@ constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 const std::string kTooLarge = std::string(std::strerror(EFBIG)) + " (over 16 MiB)";
 
 // Why a file that is there is no settings file, in words; "" for a regular file.
-std::string NotRegular(const struct stat &st) {
+std::string NotRegular(const struct stat& st) {
     if (S_ISREG(st.st_mode))
         return {};
     if (S_ISDIR(st.st_mode))
@@ -85,7 +85,7 @@ enum class ReadResult { Read, Missing, Failed };
 
 // The whole file as bytes, or why not. Only a regular file of at most kMaxFileBytes is read: the
 // open does not wait for a FIFO's writer, and nothing is read from a device.
-ReadResult ReadWholeFile(const std::string &path, std::string &out, std::string &reason) {
+ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string& reason) {
     out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -124,7 +124,7 @@ ReadResult ReadWholeFile(const std::string &path, std::string &out, std::string 
 std::optional<ReadFailure> g_readFailure;
 
 // mkdir -p: on a fresh account even ~/.config may be missing. Folders we create are private.
-int MakeFolders(const std::string &folder) {
+int MakeFolders(const std::string& folder) {
     std::string path = folder;
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
@@ -144,7 +144,7 @@ int MakeFolders(const std::string &folder) {
     }
 }
 
-bool WriteAll(int fd, const std::string &bytes) {
+bool WriteAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const long n = Platform::WriteFile(fd, bytes.data() + done, bytes.size() - done);
@@ -160,7 +160,7 @@ bool WriteAll(int fd, const std::string &bytes) {
 
 // Temporaries of saves that were killed before their rename (<file>.new-<pid> of a process that
 // is gone) would otherwise pile up in the folder: remove them once a save has succeeded.
-void RemoveStaleTemporaries(const std::string &target) {
+void RemoveStaleTemporaries(const std::string& target) {
     const auto slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
     const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".new-";
@@ -180,7 +180,7 @@ void RemoveStaleTemporaries(const std::string &target) {
 
 // The path at the end of a chain of links whose last one points at nothing; the link itself
 // when the chain is too long (a loop).
-std::string LinkEnd(const std::string &link) {
+std::string LinkEnd(const std::string& link) {
     std::string at = link;
     for (int hop = 0; hop < 40; ++hop) {
         char buf[PATH_MAX];
@@ -197,7 +197,7 @@ std::string LinkEnd(const std::string &link) {
 // Whether a rename onto target would replace something that is no regular file (a folder, a
 // FIFO, a device: as root, a link to /dev/null must never turn /dev/null into a file); "" when
 // target is a regular file or there is nothing there.
-std::string RefuseTarget(const std::string &target) {
+std::string RefuseTarget(const std::string& target) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0)
         return errno == ENOENT ? std::string() : std::strerror(errno);
@@ -207,12 +207,12 @@ std::string RefuseTarget(const std::string &target) {
 // A crash or a full disk mid-write must not cost the user the old file (and with it their
 // airports): write a sibling, make it durable, then rename it over the old one.
 // "" on success, else the reason.
-std::string ReplaceFile(const std::string &path, const std::string &bytes) {
+std::string ReplaceFile(const std::string& path, const std::string& bytes) {
     std::string target = path;
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         // A linked settings file (dotfiles) stays linked: replace what it points at.
-        if (char *real = ::realpath(path.c_str(), nullptr)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
             target = real;
             std::free(real);
         } else if (errno == ENOENT) {
@@ -257,27 +257,21 @@ std::string ReplaceFile(const std::string &path, const std::string &bytes) {
     return {};
 }
 
-void ReportSaveFailure(const std::string &path, const std::string &reason) {
+void ReportSaveFailure(const std::string& path, const std::string& reason) {
     Platform::ShowInfo("Unable to save the settings to " + path + '\r' + reason + '\r' +
                        "The settings file was left as it was.");
 }
 
 } // namespace
 
-std::string SettingsPath() {
-    return SettingsFolderWithSlash() + kFileName;
-}
+std::string SettingsPath() { return SettingsFolderWithSlash() + kFileName; }
 
-bool ExactZonesOn() {
-    return Settings.ExactZones.value_or(false);
-}
+bool ExactZonesOn() { return Settings.ExactZones.value_or(false); }
 
-double LocalGMTOffset() {
-    return Platform::StandardOffsetHours();
-}
+double LocalGMTOffset() { return Platform::StandardOffsetHours(); }
 
 std::string FirstRunLocalCode(double offsetHours) {
-    static const char *const kCodes[] = {"PPG", "HNL", "ANC", "SEA", "DEN", "ORD", "JFK", "YHZ", "BUE",
+    static const char* const kCodes[] = {"PPG", "HNL", "ANC", "SEA", "DEN", "ORD", "JFK", "YHZ", "BUE",
                                          "KUS", "FLW", "LHR", "BER", "IST", "BGW", "DME", "LHE", "CGP",
                                          "JKT", "BJS", "TYO", "BNE", "KNQ", "AKL", "EAU", "CXI"};
     if (!std::isfinite(offsetHours))
@@ -311,7 +305,7 @@ bool LoadSettings() {
         Platform::ShowInfo(kFirstRunMessage);
 
     INIUnitT s;
-    for (const KeyDef &k : kKeys) {
+    for (const KeyDef& k : kKeys) {
         const std::optional<std::string> value = ini.ReadString(kSettingsSection, k.name);
         if (!value)
             continue;
@@ -320,12 +314,8 @@ bool LoadSettings() {
             if (const auto n = ParseInt32(*value))
                 s.*k.number = *n;
             break;
-        case Kind::Code:
-            s.*k.text = value->substr(0, 3);
-            break;
-        case Kind::Text:
-            s.*k.text = *value;
-            break;
+        case Kind::Code: s.*k.text = value->substr(0, 3); break;
+        case Kind::Text: s.*k.text = *value; break;
         }
     }
     if (firstRun)
@@ -338,8 +328,8 @@ bool LoadSettings() {
 
     if (ini.SectionPresent(kAirportsSection)) {
         s.UserAirportsPresent = true;
-        std::vector<std::string> &lines = s.UserAirportLines.emplace();
-        for (const IniEntry &e : ini.FindSection(kAirportsSection)->entries) {
+        std::vector<std::string>& lines = s.UserAirportLines.emplace();
+        for (const IniEntry& e : ini.FindSection(kAirportsSection)->entries) {
             if (e.isComment)
                 lines.push_back(e.value + "=");
             else if (e.key.empty())
@@ -352,9 +342,7 @@ bool LoadSettings() {
     return !g_readFailure;
 }
 
-const std::optional<ReadFailure> &SettingsReadFailure() {
-    return g_readFailure;
-}
+const std::optional<ReadFailure>& SettingsReadFailure() { return g_readFailure; }
 
 bool SaveSettings() {
     if (g_readFailure)
@@ -371,7 +359,7 @@ bool SaveSettings() {
         return false;
     }
     IniFile ini = IniFile::Parse(bytes);
-    for (const KeyDef &k : kKeys)
+    for (const KeyDef& k : kKeys)
         ini.WriteString(kSettingsSection, k.name,
                         k.kind == Kind::Integer ? std::to_string(Settings.*k.number) : Settings.*k.text);
     if (Settings.ExactZones)

@@ -45,13 +45,13 @@ struct ReadFailure {
 // and the reason, the settings are the defaults, and SaveSettings then leaves the file alone.
 bool LoadSettings();
 // What the last LoadSettings could not read, if anything.
-const std::optional<ReadFailure> &SettingsReadFailure();
+const std::optional<ReadFailure>& SettingsReadFailure();
 // Writes the file (through a temporary file renamed over it, never over anything but a regular
 // file); false, after telling the user through the information box, when it could not be
 // written. The old file then stays intact. False, untold, when LoadSettings could not read it.
 bool SaveSettings();
 double LocalGMTOffset();
-bool ExactZonesOn(); // ExactZones, off when not set
+bool ExactZonesOn();        // ExactZones, off when not set
 std::string SettingsPath(); // folder + "meridel.ini"
 std::string FirstRunLocalCode(double offsetHours);
 

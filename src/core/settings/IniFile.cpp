@@ -12,7 +12,7 @@ char FoldAscii(char c) { return AsciiText::UpperByte(c); }
 
 std::string FoldedKey(std::string_view s) {
     std::string out(s);
-    for (char &c : out)
+    for (char& c : out)
         c = FoldAscii(c);
     return out;
 }
@@ -26,16 +26,14 @@ bool IsBlank(char c) {
 // No line breaks inside: a line break would split the entry.
 std::string OneLine(std::string_view s) {
     std::string out(s);
-    for (char &c : out)
+    for (char& c : out)
         if (c == '\r' || c == '\n')
             c = ' ';
     return out;
 }
 
 // Keys and section names are read trimmed, so they are written trimmed.
-std::string OneTrimmedLine(std::string_view s) {
-    return std::string(TrimBlanks(OneLine(s)));
-}
+std::string OneTrimmedLine(std::string_view s) { return std::string(TrimBlanks(OneLine(s))); }
 
 // A value is read trimmed and loses one pair of enclosing quotes: one that would lose something
 // that way is written inside a pair of double quotes, which the reader takes off again.
@@ -157,15 +155,15 @@ IniFile IniFile::Parse(std::string_view bytes) {
 
 std::string IniFile::Serialize() const {
     std::string out;
-    for (const std::string &line : leadingLines)
+    for (const std::string& line : leadingLines)
         out.append(line).append("\r\n");
     bool first = leadingLines.empty();
-    for (const IniSection &section : sections) {
+    for (const IniSection& section : sections) {
         if (!first)
             out.append("\r\n");
         first = false;
         out.append("[").append(section.name).append("]\r\n");
-        for (const IniEntry &e : section.entries) {
+        for (const IniEntry& e : section.entries) {
             if (e.isComment)
                 out.append(e.value);
             else
@@ -176,36 +174,36 @@ std::string IniFile::Serialize() const {
     return out;
 }
 
-const IniSection *IniFile::FindSection(std::string_view name) const {
-    for (const IniSection &s : sections)
+const IniSection* IniFile::FindSection(std::string_view name) const {
+    for (const IniSection& s : sections)
         if (SameText(s.name, name))
             return &s;
     return nullptr;
 }
 
 bool IniFile::SectionPresent(std::string_view name) const {
-    const IniSection *s = FindSection(name);
+    const IniSection* s = FindSection(name);
     if (!s)
         return false;
-    for (const IniEntry &e : s->entries)
+    for (const IniEntry& e : s->entries)
         if (!e.isComment)
             return true;
     return false;
 }
 
 std::optional<std::string> IniFile::ReadString(std::string_view section, std::string_view key) const {
-    const IniSection *s = FindSection(section);
+    const IniSection* s = FindSection(section);
     if (!s)
         return std::nullopt;
-    for (const IniEntry &e : s->entries)
+    for (const IniEntry& e : s->entries)
         if (!e.isComment && SameText(e.key, key))
             return StripQuotes(e.value);
     return std::nullopt;
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    IniSection *s = nullptr;
-    for (IniSection &candidate : sections)
+    IniSection* s = nullptr;
+    for (IniSection& candidate : sections)
         if (SameText(candidate.name, section)) {
             s = &candidate;
             break;
@@ -214,7 +212,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         sections.push_back({OneTrimmedLine(section), {}});
         s = &sections.back();
     }
-    for (IniEntry &e : s->entries)
+    for (IniEntry& e : s->entries)
         if (!e.isComment && SameText(e.key, key)) {
             e.value = WritableValue(value);
             return;

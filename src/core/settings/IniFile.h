@@ -15,13 +15,13 @@ struct IniEntry {
     bool isComment = false;
     std::string key;   // empty for a line without "=" (and for a comment)
     std::string value; // a comment's whole line
-    bool operator==(const IniEntry &) const = default;
+    bool operator==(const IniEntry&) const = default;
 };
 
 struct IniSection {
     std::string name;
     std::vector<IniEntry> entries;
-    bool operator==(const IniSection &) const = default;
+    bool operator==(const IniSection&) const = default;
 };
 
 class IniFile {
@@ -31,7 +31,7 @@ class IniFile {
     // CR LF after every line, one empty line between sections.
     std::string Serialize() const;
 
-    const IniSection *FindSection(std::string_view name) const;
+    const IniSection* FindSection(std::string_view name) const;
     // Present only with at least one entry that is not a comment.
     bool SectionPresent(std::string_view name) const;
     // The first entry with that key, its surrounding quotes removed.
@@ -41,12 +41,12 @@ class IniFile {
     // gives it back (line breaks, which no line can hold, become blanks).
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
-    bool operator==(const IniFile &) const = default;
+    bool operator==(const IniFile&) const = default;
 
     // The lines above the first section (trimmed, blank ones inside kept): read as nothing,
     // written back as they were.
     std::vector<std::string> leadingLines;
-    std::vector<IniSection> sections;         // names unique without regard to case
+    std::vector<IniSection> sections; // names unique without regard to case
 };
 
 // Case of a..z ignored, every other byte compared as is.

@@ -26,10 +26,10 @@ std::string_view BuiltInZone(int builtInRow) {
 std::string_view ZoneForCode(std::string_view code) {
     const auto& rows = AirportData::BuiltInAirports();
     const std::string wanted = AirportData::AsciiUpper(code);
-    const auto it = std::lower_bound(rows.begin(), rows.end(), wanted, [](const AirportData::AirportRec& r,
-                                                                          const std::string& c) {
-        return r.airportCode.view() < std::string_view(c);
-    });
+    const auto it =
+        std::lower_bound(rows.begin(), rows.end(), wanted, [](const AirportData::AirportRec& r, const std::string& c) {
+            return r.airportCode.view() < std::string_view(c);
+        });
     if (it == rows.end() || it->airportCode.view() != wanted)
         return {};
     return BuiltInZone(static_cast<int>(it - rows.begin()) + 1);

@@ -26,9 +26,7 @@ std::int64_t ToSeconds(double dayCount) {
     return static_cast<std::int64_t>(std::floor(ms / 1000.0)) + kDayCountEpoch;
 }
 
-double ToDayCount(std::int64_t secs) {
-    return static_cast<double>(secs - kDayCountEpoch) / 86400.0;
-}
+double ToDayCount(std::int64_t secs) { return static_cast<double>(secs - kDayCountEpoch) / 86400.0; }
 
 date::year_month_day CivilDate(std::int64_t localSecs) {
     return date::year_month_day{date::floor<date::days>(SysSeconds{seconds{localSecs}})};
@@ -98,9 +96,7 @@ ZoneEntry& Entry(std::string_view name) {
 }
 
 std::int64_t YearStart(const date::time_zone* tz, int year) {
-    return tz->to_sys(date::local_days{date::year{year} / 1 / 1}, date::choose::earliest)
-        .time_since_epoch()
-        .count();
+    return tz->to_sys(date::local_days{date::year{year} / 1 / 1}, date::choose::earliest).time_since_epoch().count();
 }
 
 const YearData& YearFor(ZoneEntry& e, int year) {

@@ -42,9 +42,9 @@ std::optional<double> LocalToUtc(std::string_view zone, double local, std::optio
 
 // One change of daylight saving within a year, for the hint and for comparisons.
 struct Change {
-    double utc;         // the instant
-    bool begins;        // true: daylight saving begins; false: it ends
-    int month, day;     // local date of the change (by the offset before it)
+    double utc;     // the instant
+    bool begins;    // true: daylight saving begins; false: it ends
+    int month, day; // local date of the change (by the offset before it)
     int year;
 };
 struct YearSummary {

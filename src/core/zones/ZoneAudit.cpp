@@ -146,7 +146,8 @@ AuditResult AuditBuiltInTable(int year) {
         const int row = static_cast<int>(k) + 1;
         const std::string zone(AirportZones::BuiltInZone(row));
         const std::string rule = r.DLSRule.str();
-        const auto key = std::make_tuple(zone, Minutes(Clock::OffsetToSpan(r.GMTOffset)), AirportData::AsciiUpper(rule));
+        const auto key =
+            std::make_tuple(zone, Minutes(Clock::OffsetToSpan(r.GMTOffset)), AirportData::AsciiUpper(rule));
         auto it = seen.find(key);
         if (it == seen.end())
             it = seen.emplace(key, zone.empty() ? std::nullopt : DaysOff(zone, r.GMTOffset, rule, year)).first;
@@ -162,8 +163,8 @@ AuditResult AuditBuiltInTable(int year) {
         if (fix == fixes.end())
             fix = fixes.emplace(zone + "\n" + rule, RuleForZone(zone, rule, year)).first;
         if (fix->second)
-            if (const auto text = EntryText(out.code, r.cityName.str(), r.country.str(), fix->second->first,
-                                            fix->second->second))
+            if (const auto text =
+                    EntryText(out.code, r.cityName.str(), r.country.str(), fix->second->first, fix->second->second))
                 out.correction = "=" + *text;
         result.rows.push_back(std::move(out));
     }

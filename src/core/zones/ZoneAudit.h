@@ -19,9 +19,9 @@ struct AuditRow {
 };
 
 struct AuditResult {
-    std::vector<AuditRow> rows;  // in table order
-    int compared = 0;            // rows compared
-    int notCompared = 0;         // rows whose zone the database cannot answer for that year
+    std::vector<AuditRow> rows; // in table order
+    int compared = 0;           // rows compared
+    int notCompared = 0;        // rows whose zone the database cannot answer for that year
 };
 
 // Needs the rule table built. Empty when there is no time-zone database.
