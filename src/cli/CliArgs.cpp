@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CliArgs.h"
 
 #include "CliText.h"
@@ -294,8 +295,7 @@ std::string HelpText() {
        meridel-cli --find TEXT [--limit N]
        meridel-cli --list
        meridel-cli --audit [YEAR]
-       meridel-cli --flight FROM TO [--depart "YYYY-MM-DD HH:MM"]
-                   [--duration H:MM] [--arrive "YYYY-MM-DD HH:MM"] [--later]
+       meridel-cli --flight FROM TO [--depart T] [--duration H:MM] [--arrive T]
 
 Prints the PC's local clock and one clock per airport CODE (default: City1 and
 City2 of the Meridel settings), computed as the Meridel window computes them.
@@ -326,9 +326,10 @@ Codes are three characters and must name an airport exactly (any letter case).
                        this year), with the days off at noon, the zone and, where
                        a rule of the table expresses the zone, the [airports] line
                        that corrects the airport
-  --flight FROM TO     flight times: from exactly two of --depart (local time at
-                       FROM), --duration (0:00 to 99:59) and --arrive (local time
-                       at TO), the third; --exact, --rules, --date-format,
+  --flight FROM TO     flight times: from exactly two of --depart T (local time
+                       at FROM), --duration H:MM (0:00 to 99:59) and --arrive T
+                       (local time at TO), T written "YYYY-MM-DD HH:MM", the
+                       third; --exact, --rules, --date-format,
                        --time-format and --json apply. With --json: one object,
                        from, to, departure, arrival, duration_minutes, day_change,
                        ambiguous. A local time the clocks skip is refused; one
