@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up baseline: a plain Qt window with the main window's widgets and nothing else.
 // Two background pictures as plain pixmaps, six 34 x 34 picture buttons, the date, time, code
 // and city labels, two line edits, the hidden slider and its label, and a 250 ms timer that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Soak: one million clock refreshes on the real main window (offscreen), the computation and
 // the label writes, with the window repainted every hundred refreshes. Memory is read before
 // and after: the process's resident set and the heap in use. A window that runs for months

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # CPU of idle ticking: the real meridel program, started on a private settings folder
 # (offscreen, or under Xvfb with --xvfb), left alone; its CPU time (user + system, from the
 # scheduler's nanosecond count in /proc/PID/schedstat) is read over SECONDS after a settling

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The figures of bench/README.md in one run: builds a Release tree (build-ship by default) and
 # runs start-up and memory, idle ticking, the search refilter, table assembly, the soak and the
 # leak check, one after another, on this machine as it stands.

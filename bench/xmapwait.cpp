@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up as the display sees it: starts a program, waits for the X server to report its first
 // top-level window mapped, and after two seconds reads the program's memory from /proc.
 // Prints "<ms to map> <VmRSS kB> <RssAnon kB>", then ends the program.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up and resident memory measured from outside, under Xvfb: the real meridel against the
 # plain baseline window (baseline_window.cpp), started in turn RUNS times each. Per run, xmapwait
 # times exec to the first mapped top-level window, then reads VmRSS and RssAnon from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parser of the user's airport entries ("<code>,<city>,<country>,<offset>,<rule>") on
 // arbitrary text. Input: the entry text as LoadSettings hands it over.
 // Checked beyond "no crash" (and beyond never reaching str_delete's exit, which the fuzzer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file reader and writer on arbitrary bytes.
 // Input: the file's bytes; after a NUL byte, NUL-separated values that SaveSettings would write
 // for its fifteen keys (missing ones take the defaults).

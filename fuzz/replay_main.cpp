@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds every file of a corpus folder to a fuzz target once, without libFuzzer, so the seeds and
 // every finding kept beside them run as a plain regression test in the normal build.
 //   <target>-replay CORPUS_FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/MeridelFrmUnit.h"
 
 #include "airports/AirportData.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of meridel-cli: options, their values checked strictly, and what to do.
 #pragma once
 

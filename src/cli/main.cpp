@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // meridel-cli: the clocks of the Meridel window in a terminal, for people and for scripts.
 // It reads the desktop program's settings file and never writes it; it shares the core, so
 // its clocks are the window's clocks.

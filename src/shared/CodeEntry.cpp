@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shared/CodeEntry.h"
 
 #include "airports/AirportData.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every airport code field shares, the main window's and the other windows': the
 // code-entry routine, the text bridge to Qt, the modal helper and the main window's state they
 // read. Part of the main window's module by name; it lives here so that the windows need not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/FlightFrmUnit.h"
 
 #include "airports/AirportData.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/SearchFrmUnit.h"
 
 #include "airports/AirportData.h"

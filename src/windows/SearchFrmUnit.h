@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search window: finds an airport by any part of its code, city or country and hands the
 // chosen code back in SelectedCode.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Exact mode against Python's own reading of the time-zone database.
 
 For every built-in airport, meridel-cli --exact --json (PC on UTC, --at) must give the offset,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the real meridel-cli, each test on its own settings folder (XDG_CONFIG_HOME and HOME in
 // a fresh temporary folder, TZ fixed), and checks what it prints and how it exits.
 #include <gtest/gtest.h>

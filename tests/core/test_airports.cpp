@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The airport module: the entry grammar and its helpers, the assembly of the working table from
 // the built-in rows and the user's lines, and the lookups. Kept independent of the built-in
 // data's content (test_builtin_table covers that): expectations use codes the user lines add.

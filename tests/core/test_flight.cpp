@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flight times: every case worked out by hand from the airports' offsets and rules.
 #include "core_fixture.h"
 #include "flight/FlightTimes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // meridel.ini: the reader/writer rules, LoadSettings, SaveSettings and the first-run guess.
 #include "settings_folder_fixture.h"
 

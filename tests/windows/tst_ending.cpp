@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program ended by a signal (a logout, `kill`, Ctrl+C in a terminal) at moments when it
 // would otherwise wait for the user: a save that fails, a long list of bad airport lines being
 // reported. No box may hold it then: it ends, and what it had to say is on stderr.

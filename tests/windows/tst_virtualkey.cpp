@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt key events to the Windows virtual-key codes that the code-entry table speaks.
 #include "shared/AirportCodeEdit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "airports/AirportData.h"
 
 #include "platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time arithmetic and formatting for the three clocks. A date-time is a double count of days
 // since 30 December 1899 0:00 whose fraction is the time of day; spans use the same unit
 // (one hour is 1/24). All conversions between that count and calendar values live here.

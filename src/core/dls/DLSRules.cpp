@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dls/DLSRules.h"
 
 #include "airports/AirportData.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flight/FlightTimes.h"
 
 #include "airports/AirportData.h"

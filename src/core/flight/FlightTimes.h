@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flight times: from a departure, an arrival and a flight time, any two give the third, each
 // end in its own airport's local time. Local times come from a place's clock: what its wall
 // clock shows at an instant, by rule or by exact zone.

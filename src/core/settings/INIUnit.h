@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings record and the settings file meridel.ini: reading at start, writing at exit,
 // the first-run guess of the local airport.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader and writer of meridel.ini, pure: bytes in, bytes out, no file access.
 // Written by hand: no general INI library keeps comments as entries in place, takes lines
 // without "=" as entries, or rewrites in this order (QSettings does none of it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "zones/AirportZones.h"
 
 #include "airports/AirportData.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "zones/ExactZones.h"
 
 #include <date/tz.h>

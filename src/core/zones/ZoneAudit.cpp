@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "zones/ZoneAudit.h"
 
 #include "airports/AirportData.h"
