@@ -84,13 +84,8 @@ QString DayChange(int days) {
 } // namespace
 
 TFlightFrm::TFlightFrm(QWidget* parent) : QDialog(parent) {
-    WindowParts::InitResources();
-    setObjectName(QStringLiteral("FlightFrm"));
-    setWindowFlags(WindowParts::ToolWindowFlags());
-    setWindowTitle(QStringLiteral("Meridel Flight Times"));
+    WindowParts::SetUpWindow(this, "FlightFrm", QStringLiteral("Meridel Flight Times"), {}, 15);
     setFixedSize(460, 330);
-    setFont(WindowParts::GeorgiaFont(15));
-    WindowParts::SetBlackText(this);
 
     auto* background = new WindowParts::Picture(QStringLiteral(":/windows/settings-background.svg"), this);
     background->setObjectName(QStringLiteral("Image1"));

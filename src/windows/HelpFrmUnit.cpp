@@ -183,13 +183,8 @@ QStringList GuideLines() {
 }
 
 THelpFrm::THelpFrm(QWidget* parent) : QDialog(parent) {
-    WindowParts::InitResources();
-    setObjectName(QStringLiteral("HelpFrm"));
-    setWindowFlags(WindowParts::ToolWindowFlags());
-    setWindowTitle(QStringLiteral("Meridel Help"));
+    WindowParts::SetUpWindow(this, "HelpFrm", QStringLiteral("Meridel Help"));
     resize(640, 480);
-    setFont(WindowParts::GeorgiaFont());
-    WindowParts::SetBlackText(this);
     // Below the picture, when the window is made taller: the picture's lowest colour.
     WindowParts::SetBackground(this, QColor(0xe4, 0xee, 0xf8));
 

@@ -34,13 +34,8 @@ std::string EntryCode(const QListWidgetItem* item) { return item->data(Qt::UserR
 } // namespace
 
 TSearchFrm::TSearchFrm(QWidget* parent) : QDialog(parent) {
-    WindowParts::InitResources();
-    setObjectName(QStringLiteral("SearchFrm"));
-    setWindowFlags(WindowParts::ToolWindowFlags());
-    setWindowTitle(QStringLiteral("Meridel Search"));
+    WindowParts::SetUpWindow(this, "SearchFrm", QStringLiteral("Meridel Search"));
     setFixedSize(350, 584);
-    setFont(WindowParts::GeorgiaFont());
-    WindowParts::SetBlackText(this);
 
     Image1 = new WindowParts::Picture(QStringLiteral(":/windows/search-background.svg"), this);
     Image1->setObjectName(QStringLiteral("Image1"));

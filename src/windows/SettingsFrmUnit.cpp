@@ -42,13 +42,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x,
 } // namespace
 
 TSettingsFrm::TSettingsFrm(QWidget* parent) : QDialog(parent) {
-    WindowParts::InitResources();
-    setObjectName(QStringLiteral("SettingsFrm"));
-    setWindowFlags(WindowParts::ToolWindowFlags() | Qt::WindowMinimizeButtonHint);
-    setWindowTitle(QStringLiteral("Meridel Settings"));
+    WindowParts::SetUpWindow(this, "SettingsFrm", QStringLiteral("Meridel Settings"), Qt::WindowMinimizeButtonHint);
     setFixedSize(300, 300);
-    setFont(WindowParts::GeorgiaFont());
-    WindowParts::SetBlackText(this);
 
     Image1 = new WindowParts::Picture(QStringLiteral(":/windows/settings-background.svg"), this);
     Image1->setObjectName(QStringLiteral("Image1"));

@@ -38,6 +38,16 @@ Qt::WindowFlags ToolWindowFlags() {
            Qt::WindowCloseButtonHint;
 }
 
+void SetUpWindow(QWidget* window, const char* objectName, const QString& title, Qt::WindowFlags extraFlags,
+                 int fontPixelSize) {
+    InitResources();
+    window->setObjectName(QString::fromLatin1(objectName));
+    window->setWindowFlags(ToolWindowFlags() | extraFlags);
+    window->setWindowTitle(title);
+    window->setFont(GeorgiaFont(fontPixelSize));
+    SetBlackText(window);
+}
+
 QColor FieldColour() { return QColor(107, 147, 204); }
 
 void SetBlackText(QWidget* window) {

@@ -24,6 +24,11 @@ QFont ArialFont(int pixelSize);
 // Tool-window frame with a title and a close box.
 Qt::WindowFlags ToolWindowFlags();
 
+// What every secondary window starts with: its resources, its name, a tool-window frame (plus
+// any extra hints) with its title, the Georgia font and black text. The size is each window's own.
+void SetUpWindow(QWidget* window, const char* objectName, const QString& title, Qt::WindowFlags extraFlags = {},
+                 int fontPixelSize = 17);
+
 // The colour of the code fields (red 107, green 147, blue 204).
 QColor FieldColour();
 // All text of a window and its controls in black.
