@@ -14,7 +14,7 @@ namespace {
 
 void BM_GetDLSOffsetForRule(benchmark::State& state, const char* rule) {
     DLSRules::BuildDLSRuleTable();
-    const double moment = Clock::EncodeDateTime(2012, 7, 1, 20, 5, 7, 8);
+    const double moment = DateTime::EncodeDateTime(2012, 7, 1, 20, 5, 7, 8);
     std::string hint;
     for (auto _ : state) {
         benchmark::DoNotOptimize(DLSRules::GetDLSOffsetForRule(rule, hint, moment));
@@ -28,7 +28,7 @@ void BM_ComputeClocks(benchmark::State& state) {
     DLSRules::BuildDLSRuleTable();
     const Clock::ClockAirport sea{-8, "US"}, lhr{0, "EU"}, adl{9.5, "OZ-AS"};
     const double localOffset = Clock::OffsetToSpan(sea.gmtOffsetHours);
-    double moment = Clock::EncodeDateTime(2012, 7, 1, 20, 5, 7, 8);
+    double moment = DateTime::EncodeDateTime(2012, 7, 1, 20, 5, 7, 8);
     for (auto _ : state) {
         auto rows = Clock::ComputeClocks(moment, localOffset, sea, lhr, adl, "mm-dd-yyyy", "h:nn am/pm");
         benchmark::DoNotOptimize(rows);
@@ -48,7 +48,7 @@ void BM_ComputeClocksExact(benchmark::State& state) {
     const Clock::ClockAirport sea{-8, "US", "America/Los_Angeles"}, lhr{0, "EU", "Europe/London"},
         adl{9.5, "OZ-AS", "Australia/Adelaide"};
     const double localOffset = Clock::OffsetToSpan(sea.gmtOffsetHours);
-    double moment = Clock::EncodeDateTime(2026, 7, 1, 20, 5, 7, 8);
+    double moment = DateTime::EncodeDateTime(2026, 7, 1, 20, 5, 7, 8);
     const double near = moment + 7.0 / 24;
     for (auto _ : state) {
         auto rows = Clock::ComputeClocks(moment, localOffset, sea, lhr, adl, "mm-dd-yyyy", "h:nn am/pm", {},
@@ -61,7 +61,7 @@ void BM_ComputeClocksExact(benchmark::State& state) {
 BENCHMARK(BM_ComputeClocksExact);
 
 void BM_FormatDateTime(benchmark::State& state) {
-    const double moment = Clock::EncodeDateTime(2012, 7, 1, 20, 5, 7, 8);
+    const double moment = DateTime::EncodeDateTime(2012, 7, 1, 20, 5, 7, 8);
     for (auto _ : state)
         benchmark::DoNotOptimize(Clock::FormatDateTime("h:nn am/pm", moment));
 }

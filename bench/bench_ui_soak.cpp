@@ -66,7 +66,7 @@ void Soak_RefreshClocks(benchmark::State& state) {
 
     // Four ticks a second from 9 March 2012 noon: a million of them cover about 2.9 days, so
     // minutes and dates roll over and New York goes to summer time; every 100th tick paints.
-    double moment = Clock::EncodeDateTime(2012, 3, 9, 12, 0, 0, 0);
+    double moment = DateTime::EncodeDateTime(2012, 3, 9, 12, 0, 0, 0);
     const double tick = 0.25 / 86400.0;
     auto refresh = [&](long n) {
         MeridelFrmUnit::RefreshClocks(moment);

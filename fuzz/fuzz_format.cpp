@@ -70,7 +70,7 @@ double PickMoment(FuzzedDataProvider& in) {
 }
 
 void CheckDecode(double moment) {
-    const Clock::DateTimeParts p = Clock::DecodeDateTime(moment);
+    const DateTime::DateTimeParts p = DateTime::DecodeDateTime(moment);
     const bool inRange = p.year >= 1 && p.year <= 9999 && p.month >= 1 && p.month <= 12 && p.day >= 1 && p.hour >= 0 &&
                          p.hour < 24 && p.minute >= 0 && p.minute < 60 && p.second >= 0 && p.second < 60 &&
                          p.millisecond >= 0 && p.millisecond < 1000 && p.weekday >= 0 && p.weekday < 7;
@@ -104,7 +104,7 @@ const Code kCodes[] = {
     {"-", false, false},  {" ", false, false},  {"", false, false}, // "" = quoted
 };
 
-std::string Expected(std::string_view code, const std::string& literal, const Clock::DateTimeParts& t, bool twelve) {
+std::string Expected(std::string_view code, const std::string& literal, const DateTime::DateTimeParts& t, bool twelve) {
     const Clock::FormatSettings fs;
     const std::string u = Upper(std::string(code));
     const bool pm = t.hour >= 12;
@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
     const double moment = PickMoment(in);
     CheckDecode(moment);
-    const Clock::DateTimeParts t = Clock::DecodeDateTime(moment);
+    const DateTime::DateTimeParts t = DateTime::DecodeDateTime(moment);
 
     // A format of known codes, with what it must give.
     std::vector<std::pair<std::string, std::string>> pieces; // (code as written, literal)

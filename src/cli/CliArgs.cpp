@@ -84,9 +84,9 @@ std::optional<double> ParseAt(std::string_view t) {
                                            std::chrono::day{static_cast<unsigned>(*day)}};
     if (*year < 1 || !date.ok() || *hour > 23 || *minute > 59 || *second > 59)
         return std::nullopt;
-    return Clock::EncodeDateTime(static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day),
-                                 static_cast<int>(*hour), static_cast<int>(*minute), static_cast<int>(*second),
-                                 static_cast<int>(*ms));
+    return DateTime::EncodeDateTime(static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day),
+                                    static_cast<int>(*hour), static_cast<int>(*minute), static_cast<int>(*second),
+                                    static_cast<int>(*ms));
 }
 
 std::optional<int> ParseShift(std::string_view text) {

@@ -120,7 +120,7 @@ std::size_t DisplayWidth(std::string_view text) {
 }
 
 std::string IsoUtc(double dateTime) {
-    const Clock::DateTimeParts p = Clock::DecodeDateTime(dateTime);
+    const DateTime::DateTimeParts p = DateTime::DecodeDateTime(dateTime);
     char buf[40];
     if (p.millisecond != 0)
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", p.year, p.month, p.day, p.hour, p.minute,

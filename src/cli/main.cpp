@@ -11,8 +11,8 @@
 #include "flight/FlightTimes.h"
 #include "platform.h"
 #include "settings/INIUnit.h"
+#include "tzdb/ExactZones.h"
 #include "zones/AirportZones.h"
-#include "zones/ExactZones.h"
 #include "zones/ZoneAudit.h"
 
 #include <algorithm>
@@ -168,8 +168,8 @@ int RunClocks(const Cli::Options& o) {
 
     // The day count covers the years 1 to 9999; beyond them the clocks would silently stick
     // to the ends, so a moment or a derived clock out there is refused.
-    const double first = Clock::EncodeDate(1, 1, 1);
-    const double last = Clock::EncodeDate(9999, 12, 31) + 1.0 - 0.5 / Clock::kMsPerDay;
+    const double first = DateTime::EncodeDate(1, 1, 1);
+    const double last = DateTime::EncodeDate(9999, 12, 31) + 1.0 - 0.5 / DateTime::kMsPerDay;
     const auto outOfRange = [&](double t) { return !(t >= first && t < last); };
     const auto refuseRange = [] {
         std::cerr << "meridel-cli: the clocks would fall outside the years 1 to 9999\n";
@@ -218,7 +218,7 @@ int RunAudit(const Cli::Options& o) {
         std::cerr << "meridel-cli: this PC has no time-zone database to compare with\n";
         return kExitFatal;
     }
-    const int year = o.auditYear.value_or(Clock::DecodeDateTime(Platform::LocalNow()).year);
+    const int year = o.auditYear.value_or(DateTime::DecodeDateTime(Platform::LocalNow()).year);
     const ZoneAudit::AuditResult audit = ZoneAudit::AuditBuiltInTable(year);
     for (const auto& row : audit.rows) {
         std::string line = row.code + "  " + std::to_string(row.daysOff) + (row.daysOff == 1 ? " day " : " days") +

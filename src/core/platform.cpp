@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform.h"
 
-#include "airports/AirportData.h"
-#include "clock/Clock.h"
+#include "datetime/DateTime.h"
+#include "text/AsciiText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -34,8 +34,8 @@ double SystemLocalNow() {
     const std::time_t secs = static_cast<std::time_t>(ms / 1000);
     std::tm tm{};
     localtime_r(&secs, &tm);
-    return Clock::EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                                 static_cast<int>(ms % 1000));
+    return DateTime::EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                                    static_cast<int>(ms % 1000));
 }
 
 // Summer time runs ahead of standard time in either hemisphere, so the standard offset is the
@@ -66,7 +66,7 @@ double SystemUtcNow() {
     using namespace std::chrono;
     const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     // The day count's epoch, 30 December 1899, is 25569 days before 1970.
-    return 25569.0 + static_cast<double>(ms) / Clock::kMsPerDay;
+    return 25569.0 + static_cast<double>(ms) / DateTime::kMsPerDay;
 }
 
 // The name after the last "zoneinfo/" of a path, else the path itself.
@@ -102,7 +102,7 @@ int LocaleCompareNoCase(const std::string& a, const std::string& b) {
             return std::locale::classic();
         }
     }();
-    const std::string ua = AirportData::AsciiUpper(a), ub = AirportData::AsciiUpper(b);
+    const std::string ua = AsciiText::Upper(a), ub = AsciiText::Upper(b);
     const auto& coll = std::use_facet<std::collate<char>>(loc);
     return coll.compare(ua.data(), ua.data() + ua.size(), ub.data(), ub.data() + ub.size());
 }

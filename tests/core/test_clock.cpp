@@ -16,9 +16,9 @@
 namespace {
 
 double At(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
-    return Clock::EncodeDateTime(y, m, d, h, mi, s, ms);
+    return DateTime::EncodeDateTime(y, m, d, h, mi, s, ms);
 }
-constexpr double kOneMs = 1.0 / Clock::kMsPerDay;
+constexpr double kOneMs = 1.0 / DateTime::kMsPerDay;
 
 std::string Hint(const char* begins, const char* ends) {
     return std::string("Daylight Savings begins on ") + begins + ". Ends on " + ends + ". ";
@@ -34,7 +34,7 @@ class ClockEncodeDate : public ::testing::TestWithParam<DateAnchor> {};
 
 TEST_P(ClockEncodeDate, CountsDaysFrom30December1899) {
     const DateAnchor& a = GetParam();
-    EXPECT_EQ(Clock::EncodeDate(a.year, a.month, a.day), a.dayCount);
+    EXPECT_EQ(DateTime::EncodeDate(a.year, a.month, a.day), a.dayCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Anchors, ClockEncodeDate,
@@ -46,17 +46,18 @@ INSTANTIATE_TEST_SUITE_P(Anchors, ClockEncodeDate,
                                            DateAnchor{2013, 3, 0, 41333})); // the day before 1 March
 
 TEST(ClockEncodeTime, IsMillisecondsOverADay) {
-    EXPECT_EQ(Clock::EncodeTime(1, 59, 59, 999), 7199999 / Clock::kMsPerDay);
-    EXPECT_EQ(Clock::EncodeTime(1, 0, 0, 0), 1.0 / 24);
-    EXPECT_EQ(Clock::EncodeTime(0, 30, 0, 0), 1.0 / 48);
-    EXPECT_LT(Clock::EncodeTime(1, 59, 59, 999), Clock::EncodeTime(2, 0, 0, 0));
-    EXPECT_EQ(At(2012, 3, 25, 1, 59, 59, 999), Clock::EncodeDate(2012, 3, 25) + Clock::EncodeTime(1, 59, 59, 999));
+    EXPECT_EQ(DateTime::EncodeTime(1, 59, 59, 999), 7199999 / DateTime::kMsPerDay);
+    EXPECT_EQ(DateTime::EncodeTime(1, 0, 0, 0), 1.0 / 24);
+    EXPECT_EQ(DateTime::EncodeTime(0, 30, 0, 0), 1.0 / 48);
+    EXPECT_LT(DateTime::EncodeTime(1, 59, 59, 999), DateTime::EncodeTime(2, 0, 0, 0));
+    EXPECT_EQ(At(2012, 3, 25, 1, 59, 59, 999),
+              DateTime::EncodeDate(2012, 3, 25) + DateTime::EncodeTime(1, 59, 59, 999));
 }
 
 struct Parts {
     int year, month, day, hour, minute, second, ms, weekday;
 };
-void ExpectParts(const Clock::DateTimeParts& got, const Parts& want) {
+void ExpectParts(const DateTime::DateTimeParts& got, const Parts& want) {
     EXPECT_EQ(got.year, want.year);
     EXPECT_EQ(got.month, want.month);
     EXPECT_EQ(got.day, want.day);
@@ -75,7 +76,7 @@ struct DecodeCase {
 class ClockDecode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(ClockDecode, ReadsToTheNearestMillisecond) {
-    ExpectParts(Clock::DecodeDateTime(GetParam().value), GetParam().want);
+    ExpectParts(DateTime::DecodeDateTime(GetParam().value), GetParam().want);
 }
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -114,7 +115,7 @@ struct OffsetCase {
 class ClockOffsetToSpan : public ::testing::TestWithParam<OffsetCase> {};
 
 TEST_P(ClockOffsetToSpan, RoundsMinutesHalfToEven) {
-    const double expected = static_cast<double>(GetParam().spanMs) / Clock::kMsPerDay;
+    const double expected = static_cast<double>(GetParam().spanMs) / DateTime::kMsPerDay;
     EXPECT_EQ(Clock::OffsetToSpan(GetParam().hours), expected);
 }
 
@@ -145,7 +146,7 @@ TEST(ClockSavingInEffect, NeedsAnHourOrAMinute) {
     EXPECT_TRUE(Clock::SavingInEffect(1.0 / 48));
     EXPECT_TRUE(Clock::SavingInEffect(1.0 / 1440));
     EXPECT_FALSE(Clock::SavingInEffect(0));
-    EXPECT_FALSE(Clock::SavingInEffect(30 * 1000 / Clock::kMsPerDay)); // seconds alone do not count
+    EXPECT_FALSE(Clock::SavingInEffect(30 * 1000 / DateTime::kMsPerDay)); // seconds alone do not count
 }
 
 // ---- the formatter ----

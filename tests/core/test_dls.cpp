@@ -18,7 +18,7 @@ namespace {
 
 struct Moment {
     int year, month, day, hour = 0, minute = 0, second = 0, ms = 0;
-    double value() const { return Clock::EncodeDateTime(year, month, day, hour, minute, second, ms); }
+    double value() const { return DateTime::EncodeDateTime(year, month, day, hour, minute, second, ms); }
 };
 
 double Minutes(int minutes) { return minutes / 1440.0; }
@@ -92,8 +92,8 @@ TEST_F(DLSTest, BuildFillsTheTwentySevenRulesInTableOrder) {
     for (int k = 0; k < 27; ++k)
         EXPECT_EQ(t.rules[static_cast<std::size_t>(k)].ruleName, kRules2012[k].rule) << "position " << k + 1;
     // Stored as time-of-day values made from hours, minutes, seconds and milliseconds.
-    EXPECT_EQ(t.rules[10].startChange.changeTime, Clock::EncodeTime(23, 59, 59, 0)); // Jordan
-    EXPECT_EQ(t.rules[19].startChange.saving, Clock::EncodeTime(0, 30, 0, 0));       // OZ-LH
+    EXPECT_EQ(t.rules[10].startChange.changeTime, DateTime::EncodeTime(23, 59, 59, 0)); // Jordan
+    EXPECT_EQ(t.rules[19].startChange.saving, DateTime::EncodeTime(0, 30, 0, 0));       // OZ-LH
 }
 
 TEST_F(DLSTest, EveryRuleIn2012HasItsDatesInstantsAndSaving) {
@@ -103,7 +103,7 @@ TEST_F(DLSTest, EveryRuleIn2012HasItsDatesInstantsAndSaving) {
         const std::string begins = std::to_string(b.month) + "-" + std::to_string(b.day) + "-2012";
         const std::string ends = std::to_string(e.month) + "-" + std::to_string(e.day) + "-2012";
         const double saving = Minutes(r.savingMinutes);
-        const double ms = 1.0 / Clock::kMsPerDay;
+        const double ms = 1.0 / DateTime::kMsPerDay;
         std::string hint = "stale";
 
         EXPECT_EQ(DLSRules::GetDLSOffsetForRule(r.rule, hint, Moment{2012, 1, 15, 12}.value()),
@@ -219,7 +219,7 @@ TEST(DLSCalendar, WeekdaysAndMonthLengthsOfTheTestsOwnCalendar) {
 
 TEST_F(DLSTest, EveryRuleFrom2012To2040ChangesOnItsDates) {
     ASSERT_EQ(std::size(kSpokenRules), static_cast<std::size_t>(DLSRules::DLSRuleTable.count));
-    const double ms = 1.0 / Clock::kMsPerDay;
+    const double ms = 1.0 / DateTime::kMsPerDay;
     for (const SpokenRule& r : kSpokenRules) {
         const double saving = Minutes(r.savingMinutes);
         for (int year = 2012; year <= 2040; ++year) {
@@ -353,8 +353,8 @@ TEST_F(DLSTest, RuleMissingOnEveryTickShowsOneBox) {
 TEST_F(DLSTest, EqualBeginAndEndSaveAllYear) {
     DLSRules::DLSRuleRec same;
     same.ruleName = "Same";
-    same.startChange = {6, 0, 1, 0, Clock::EncodeTime(2, 0, 0, 0), Clock::EncodeTime(1, 0, 0, 0)};
-    same.endChange = {6, 0, 1, 0, Clock::EncodeTime(2, 0, 0, 0), 0};
+    same.startChange = {6, 0, 1, 0, DateTime::EncodeTime(2, 0, 0, 0), DateTime::EncodeTime(1, 0, 0, 0)};
+    same.endChange = {6, 0, 1, 0, DateTime::EncodeTime(2, 0, 0, 0), 0};
     AddRule(same);
     for (const Moment& m : {Moment{2012, 1, 1}, Moment{2012, 6, 1, 1, 59, 59, 999}, Moment{2012, 6, 1, 2},
                             Moment{2012, 12, 31, 23, 59, 59, 999}}) {
@@ -375,7 +375,7 @@ class DLSBadKind : public DLSTest, public ::testing::WithParamInterface<BadKindC
 TEST_P(DLSBadKind, IsReportedAndYieldsNothing) {
     DLSRules::DLSRuleRec bad;
     bad.ruleName = "Bad";
-    const double two = Clock::EncodeTime(2, 0, 0, 0), oneHour = Clock::EncodeTime(1, 0, 0, 0);
+    const double two = DateTime::EncodeTime(2, 0, 0, 0), oneHour = DateTime::EncodeTime(1, 0, 0, 0);
     bad.startChange = {3, GetParam().startKind, 6, 8, two, oneHour};
     bad.endChange = {11, GetParam().endKind, 6, 1, two, 0};
     AddRule(bad);

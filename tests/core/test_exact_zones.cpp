@@ -3,8 +3,8 @@
 // local row from the PC's own zone, and every way a row falls back to its rule.
 #include "clock/Clock.h"
 #include "core_fixture.h"
+#include "tzdb/ExactZones.h"
 #include "zones/AirportZones.h"
-#include "zones/ExactZones.h"
 #include "zones/ZoneAudit.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 
 namespace {
 
-double At(int y, int m, int d, int h = 0, int mi = 0) { return Clock::EncodeDateTime(y, m, d, h, mi, 0, 0); }
+double At(int y, int m, int d, int h = 0, int mi = 0) { return DateTime::EncodeDateTime(y, m, d, h, mi, 0, 0); }
 
 std::string Hint(const char* begins, const char* ends) {
     return std::string("Daylight Savings begins on ") + begins + ". Ends on " + ends + ". ";

@@ -10,10 +10,10 @@
 #include "dls/DLSRules.h"
 #include "platform.h"
 #include "settings/INIUnit.h"
+#include "tzdb/ExactZones.h"
 #include "windows/FlightFrmUnit.h"
 #include "windows/SearchFrmUnit.h"
 #include "windows/SettingsFrmUnit.h"
-#include "zones/ExactZones.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -41,7 +41,7 @@ inline Recorded& Record() {
 }
 
 // 1 July 2012, 20:00 on the PC's clock; the PC's zone is 8 hours west of GMT.
-inline double Now() { return Clock::EncodeDateTime(2012, 7, 1, 20, 0, 0, 0); }
+inline double Now() { return DateTime::EncodeDateTime(2012, 7, 1, 20, 0, 0, 0); }
 
 // The recording seams: Record() gets the sound and the boxes, the PC's clock stands at Now().
 inline Platform::Seams RecordingSeams() {

@@ -26,7 +26,7 @@ using namespace MeridelFrmUnit;
 namespace {
 
 double At(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0) {
-    return Clock::EncodeDateTime(y, mo, d, h, mi, s, ms);
+    return DateTime::EncodeDateTime(y, mo, d, h, mi, s, ms);
 }
 
 // One key as the test types it.

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "clock/Clock.h"
 
-#include "airports/AirportData.h"
 #include "dls/DLSRules.h"
 #include "platform.h"
 #include "text/AsciiText.h"
-#include "zones/ExactZones.h"
+#include "tzdb/ExactZones.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,14 +14,12 @@
 namespace Clock {
 namespace {
 
-using namespace std::chrono;
-
-constexpr sys_days kEpoch{year{1899} / December / 30};
-constexpr long long kMsPerDayInt = 86400000;
-constexpr long long kFirstDay = (sys_days{year{1} / January / 1} - kEpoch).count();
-constexpr long long kLastDay = (sys_days{year{9999} / December / 31} - kEpoch).count();
-
 using AsciiText::UpperByte;
+using DateTime::DateTimeParts;
+using DateTime::DecodeDateTime;
+using DateTime::EncodeDate;
+using DateTime::EncodeTime;
+using DateTime::kMsPerDay;
 
 // Whether text at pos starts with code (upper case), letters compared without regard to case.
 bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view code) {
@@ -89,56 +86,6 @@ double RoundHalfToEven(double x) {
 }
 
 } // namespace
-
-sys_days CalendarDay(int y, int m, int d) {
-    const year_month ym = year_month{year{y}, January} + months{m - 1};
-    return sys_days{ym / 1} + days{d - 1};
-}
-
-double EncodeDate(sys_days date) { return static_cast<double>((date - kEpoch).count()); }
-
-double EncodeDate(int y, int m, int d) { return EncodeDate(CalendarDay(y, m, d)); }
-
-double EncodeTime(int hour, int minute, int second, int millisecond) {
-    const long long ms = hour * 3600000LL + minute * 60000LL + second * 1000LL + millisecond;
-    return static_cast<double>(ms) / kMsPerDay;
-}
-
-double EncodeDateTime(int y, int m, int d, int hour, int minute, int second, int millisecond) {
-    // Date and time are added as they stand (no special case before 1899), so spans can be
-    // added to and taken from any date-time and EncodeDate + EncodeTime gives the same double.
-    return EncodeDate(y, m, d) + EncodeTime(hour, minute, second, millisecond);
-}
-
-DateTimeParts DecodeDateTime(double dateTime) {
-    constexpr long long kMinMs = kFirstDay * kMsPerDayInt;
-    constexpr long long kMaxMs = kLastDay * kMsPerDayInt + kMsPerDayInt - 1;
-    if (std::isnan(dateTime))
-        dateTime = 0;
-    // Clamp before multiplying so the millisecond count always fits; clamp again after rounding.
-    dateTime = std::clamp(dateTime, static_cast<double>(kFirstDay - 1), static_cast<double>(kLastDay + 2));
-    const long long ms = std::clamp(std::llround(dateTime * kMsPerDay), kMinMs, kMaxMs);
-
-    long long dayCount = ms / kMsPerDayInt;
-    long long msOfDay = ms % kMsPerDayInt;
-    if (msOfDay < 0) {
-        msOfDay += kMsPerDayInt;
-        --dayCount;
-    }
-    const sys_days date = kEpoch + days{dayCount};
-    const year_month_day ymd{date};
-
-    DateTimeParts p;
-    p.year = static_cast<int>(ymd.year());
-    p.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
-    p.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
-    p.hour = static_cast<int>(msOfDay / 3600000);
-    p.minute = static_cast<int>(msOfDay / 60000 % 60);
-    p.second = static_cast<int>(msOfDay / 1000 % 60);
-    p.millisecond = static_cast<int>(msOfDay % 1000);
-    p.weekday = static_cast<int>(weekday{date}.iso_encoding()) - 1;
-    return p;
-}
 
 // Written by hand: no library follows these Delphi-style codes.
 // Unlike Delphi, m and mm are always the month, even right after h: minutes are n and nn.
@@ -338,7 +285,7 @@ ClockRow CityClock(const ClockBase& base, const ClockAirport& city) {
 void FormatRow(ClockRow& row, std::string_view dateFormat, std::string_view timeFormat,
                const FormatSettings& settings) {
     row.date = FormatDateTime(dateFormat, row.shown, settings);
-    row.time = AirportData::AsciiUpper(FormatDateTime(timeFormat, row.shown, settings));
+    row.time = AsciiText::Upper(FormatDateTime(timeFormat, row.shown, settings));
 }
 
 std::array<ClockRow, 3> ComputeClocks(double moment, double localOffsetSpan, const ClockAirport& local,

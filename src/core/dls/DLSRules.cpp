@@ -2,7 +2,7 @@
 #include "dls/DLSRules.h"
 
 #include "airports/AirportData.h"
-#include "clock/Clock.h"
+#include "datetime/DateTime.h"
 #include "platform.h"
 #include "text/AsciiText.h"
 
@@ -63,8 +63,8 @@ DLSChange MakeChange(const RawChange& r) {
     c.kind = r.kind;
     c.dayOrWeekday = r.dayOrWeekday;
     c.fromDay = r.fromDay;
-    c.changeTime = Clock::EncodeTime(r.hour, r.minute, r.second, 0);
-    c.saving = Clock::EncodeTime(r.savingHours, r.savingMinutes, 0, 0);
+    c.changeTime = DateTime::EncodeTime(r.hour, r.minute, r.second, 0);
+    c.saving = DateTime::EncodeTime(r.savingHours, r.savingMinutes, 0, 0);
     return c;
 }
 
@@ -88,7 +88,7 @@ bool SameNameNoCase(std::string_view a, std::string_view upperB) {
 
 // The instant of a change in year y; false for a kind the engine does not know.
 bool ChangeInstant(const DLSChange& c, std::uint16_t y, double& instant) {
-    const auto hour = static_cast<std::uint16_t>(Clock::DecodeDateTime(c.changeTime).hour);
+    const auto hour = static_cast<std::uint16_t>(DateTime::DecodeDateTime(c.changeTime).hour);
     const auto month = static_cast<std::uint16_t>(c.month);
     switch (c.kind) {
     case 0: instant = FixedDateAt(y, month, static_cast<std::uint16_t>(c.dayOrWeekday), hour); return true;
@@ -101,7 +101,7 @@ bool ChangeInstant(const DLSChange& c, std::uint16_t y, double& instant) {
 }
 
 std::string DateText(double instant) {
-    const Clock::DateTimeParts p = Clock::DecodeDateTime(instant);
+    const DateTime::DateTimeParts p = DateTime::DecodeDateTime(instant);
     return std::to_string(p.month) + "-" + std::to_string(p.day) + "-" + std::to_string(p.year);
 }
 
@@ -121,21 +121,21 @@ void BuildDLSRuleTable() {
 }
 
 double FixedDateAt(std::uint16_t y, std::uint16_t m, std::uint16_t d, std::uint16_t hour) {
-    return Clock::EncodeDate(y, m, d) + Clock::EncodeTime(hour, 0, 0, 0);
+    return DateTime::EncodeDate(y, m, d) + DateTime::EncodeTime(hour, 0, 0, 0);
 }
 
 double WeekdayOnOrAfter(std::uint16_t y, std::uint16_t m, std::uint16_t fromDay, std::int32_t wd, std::uint16_t hour) {
-    const sys_days from = Clock::CalendarDay(y, m, fromDay);
+    const sys_days from = DateTime::CalendarDay(y, m, fromDay);
     const sys_days date = from + (ToWeekday(wd) - weekday{from}); // 0 to 6 days on
-    return Clock::EncodeDate(date) + Clock::EncodeTime(hour, 0, 0, 0);
+    return DateTime::EncodeDate(date) + DateTime::EncodeTime(hour, 0, 0, 0);
 }
 
 double LastWeekdayOf(std::uint16_t y, std::uint16_t m, std::int32_t wd, std::uint16_t hour) {
-    const year_month_day first{Clock::CalendarDay(y, m, 1)};
+    const year_month_day first{DateTime::CalendarDay(y, m, 1)};
     const sys_days last{year_month_day_last{first.year(), month_day_last{first.month()}}};
     const sys_days date = last - (weekday{last} - ToWeekday(wd)); // 0 to 6 days back
     // The last millisecond of the hour: hour 1 gives 1:59:59.999.
-    return Clock::EncodeDate(date) + Clock::EncodeTime(hour, 59, 59, 999);
+    return DateTime::EncodeDate(date) + DateTime::EncodeTime(hour, 59, 59, 999);
 }
 
 double GetDLSOffsetForRule(std::string_view rule, std::string& hint, double moment) {
@@ -163,7 +163,7 @@ double GetDLSOffsetForRule(std::string_view rule, std::string& hint, double mome
         return 0;
     }
 
-    const auto y = static_cast<std::uint16_t>(Clock::DecodeDateTime(moment).year);
+    const auto y = static_cast<std::uint16_t>(DateTime::DecodeDateTime(moment).year);
     double begins = 0, ends = 0;
     const bool beginKnown = ChangeInstant(found->startChange, y, begins);
     if (!beginKnown)

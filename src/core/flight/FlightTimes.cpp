@@ -4,8 +4,8 @@
 #include "airports/AirportData.h"
 #include "clock/Clock.h"
 #include "dls/DLSRules.h"
+#include "tzdb/ExactZones.h"
 #include "zones/AirportZones.h"
-#include "zones/ExactZones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,8 +29,8 @@ double ToDayCount(LocalTime local) {
     const auto day = std::chrono::floor<days>(local);
     const std::chrono::hh_mm_ss<minutes> time{local - day};
     // Through EncodeTime, so the count compares exactly with the rules' change instants.
-    return Clock::EncodeDate(std::chrono::sys_days{day.time_since_epoch()}) +
-           Clock::EncodeTime(static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()), 0, 0);
+    return DateTime::EncodeDate(std::chrono::sys_days{day.time_since_epoch()}) +
+           DateTime::EncodeTime(static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()), 0, 0);
 }
 
 PlaceClock RuleClock(double gmtOffsetHours, std::string rule) {

@@ -4,8 +4,8 @@
 #include "airports/AirportData.h"
 #include "clock/Clock.h"
 #include "dls/DLSRules.h"
+#include "tzdb/ExactZones.h"
 #include "zones/AirportZones.h"
-#include "zones/ExactZones.h"
 
 #include <chrono>
 #include <cmath>
@@ -32,7 +32,7 @@ std::optional<std::vector<Noon>> Noons(const std::string& zone, int year) {
     std::optional<std::vector<Noon>> noons;
     if (ExactZones::Year(zone, year).status == ExactZones::Status::Known) {
         noons.emplace();
-        const double first = Clock::EncodeDate(year, 1, 1), next = Clock::EncodeDate(year + 1, 1, 1);
+        const double first = DateTime::EncodeDate(year, 1, 1), next = DateTime::EncodeDate(year + 1, 1, 1);
         for (double day = first; day < next; day += 1) {
             const double local = day + 0.5;
             const std::optional<double> utc = ExactZones::LocalToUtc(zone, local);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "zones/ExactZones.h"
+#include "tzdb/ExactZones.h"
 
 #include <date/tz.h>
 
