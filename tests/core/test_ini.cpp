@@ -72,7 +72,8 @@ const std::string kExampleAirports = "\r\n[airports]\r\n=ZZZ,Test,US,-8,US\r\n";
 
 std::string Show(const std::string& bytes) {
     std::string out;
-    for (unsigned char c : bytes) {
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c == '\r')
             out += "\\r";
         else if (c == '\n')
