@@ -58,7 +58,7 @@ void BM_ParseSerialize(benchmark::State& state) {
         std::string out = ini.Serialize();
         benchmark::DoNotOptimize(out);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_ParseSerialize);
 

@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "       LHR  07-02-2026  1:00 AM  DST  London\n"
                   "       AGU  07-01-2026  7:00 PM  DST  Aguascalientes\n",
                   "America/Los_Angeles"}),
-    [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ClockCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // The clocks as a script reads them.
@@ -387,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
                   R"("utc": "2012-07-02T03:00:59.250Z", "zone": ""})",
                   R"({"code": "GMT", "city": "Greenwich Mean Time", "date": "07-02-2012", "time": "3:00 AM", )"
                   R"("dst": false, "saving_minutes": 0, "hint": "", "utc": "2012-07-02T03:00:59.250Z", "zone": ""})"}}),
-    [](const ::testing::TestParamInfo<JsonCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<JsonCase>& p) { return std::string(p.param.name); });
 
 // City names come from the user's settings file as raw bytes: quotes, backslashes, control
 // characters, UTF-8 and stray 8-bit bytes must neither break the JSON nor reach the terminal raw.
@@ -458,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"AcrossTheSeparator", {"--find=qqc-xylo"}, "QQC-Xylofind Gamma, Nowhere\n"},
         FindCase{"InsideTheCity", {"--find", "ylofind b"}, "QQB-Xylofind Beta, Nowhere\n"},
         FindCase{"NothingMatches", {"--find", "xylofind delta"}, ""}),
-    [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FindCase>& p) { return std::string(p.param.name); });
 
 TEST_F(CliTest, ListShowsTheWorkingTableWithUserAirportsMerged) {
     const RunResult builtIn = Run({"--list"});
@@ -629,7 +629,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "DLS Rule ABC not found\n",
                   true}),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ErrorCase>& p) { return std::string(p.param.name); });
 
 // Every JSON object ends with the zone the clock followed: the PC's own for the local clock.
 TEST_F(CliTest, JsonNamesTheZoneEachClockFollowed) {
@@ -731,9 +731,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, UnreadableSettings,
                                            UnreadableCase{"FolderWithFind", {"--find", "sea"}, std::strerror(EISDIR)},
                                            UnreadableCase{"Fifo", {"--at", kAt}, "Not a regular file (a FIFO)"},
                                            UnreadableCase{"LinkLoop", {"--at", kAt}, std::strerror(ELOOP)}),
-                         [](const ::testing::TestParamInfo<UnreadableCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<UnreadableCase>& p) { return std::string(p.param.name); });
 
 TEST_F(CliTest, NoSettingsFileIsCreated) {
     const RunResult r = Run({}, "EST5EDT");
@@ -883,4 +881,4 @@ INSTANTIATE_TEST_SUITE_P(
                    "5:00"},
                   2,
                   "--flight takes none of"}),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ErrorCase>& p) { return std::string(p.param.name); });

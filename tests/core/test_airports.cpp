@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }(),
                     "Land", 1, "N"},
                 ""}),
-    [](const ::testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<EntryCase>& p) { return p.param.name; });
 
 // ---------------------------------------------------------------------------------------------
 // Assembly: several lines, their order, the messages, the room of the table.
@@ -414,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, ReadQuotedFieldTest,
                                            QuotedCase{"OnlyBlanks", "   ", 1, "", 1, 0},
                                            QuotedCase{"ThirtyTwoDeep", Nested(32), 1, Nested(32).substr(1, 63), 0, 66},
                                            QuotedCase{"ThirtyThreeDeep", Nested(33), 1, "", 2, 0}),
-                         [](const ::testing::TestParamInfo<QuotedCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<QuotedCase>& p) { return p.param.name; });
 
 struct DeleteCase {
     std::string s;

@@ -103,7 +103,7 @@ const DecodeCase kDecodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, ClockDecode, ::testing::ValuesIn(kDecodeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- OffsetToSpan and SavingInEffect ----
 
@@ -135,7 +135,7 @@ const OffsetCase kOffsetCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Offsets, ClockOffsetToSpan, ::testing::ValuesIn(kOffsetCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ClockOffsetToSpanDay, TwentyFourAndAHalfHoursIsOneDayAndAHalfHour) {
     EXPECT_DOUBLE_EQ(Clock::OffsetToSpan(24.5), 1 + 1.0 / 48);
@@ -223,7 +223,7 @@ const FormatCase kFormatCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Codes, ClockFormat, ::testing::ValuesIn(kFormatCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- the three clocks ----
 
@@ -353,7 +353,7 @@ const ComputeCase kComputeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Examples, ClockCompute, ::testing::ValuesIn(kComputeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ClockComputeTest, MissingRuleCountsAsNoSavingAndTheRefreshGoesOn) {
     const Clock::ClockAirport misspelt{1, "eux"};
@@ -395,7 +395,7 @@ const ShiftBaseCase kShiftBaseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Times, ClockShiftBase, ::testing::ValuesIn(kShiftBaseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ClockShiftLabel, SignDaysAndHours) {
     const std::vector<std::pair<int, std::string>> cases = {
@@ -431,7 +431,7 @@ const ShiftedCase kShiftedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Positions, ClockShifted, ::testing::ValuesIn(kShiftedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A shift across the turn of the year shows the other year's dates.
 TEST_F(ClockComputeTest, ShiftAcrossTheYearTakesTheOtherYearsRule) {

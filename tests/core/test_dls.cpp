@@ -322,7 +322,7 @@ const EdgeCase kEdgeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, DLSEdgeCase, ::testing::ValuesIn(kEdgeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- failures and the rules a test adds ----
 
@@ -390,7 +390,7 @@ TEST_P(DLSBadKind, IsReportedAndYieldsNothing) {
 INSTANTIATE_TEST_SUITE_P(Kinds, DLSBadKind,
                          ::testing::Values(BadKindCase{"BadBegin", 3, 1}, BadKindCase{"BadEnd", 1, -1},
                                            BadKindCase{"BothBad", 7, 9}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Moments no clock shows still give an answer: the year is read from the clamped date-time.
 TEST_F(DLSTest, MomentsOutOfRangeUseTheClampedYear) {
@@ -488,6 +488,6 @@ const HelperCase kHelperCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Helpers, DLSDateHelper, ::testing::ValuesIn(kHelperCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

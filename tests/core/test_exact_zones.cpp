@@ -127,7 +127,7 @@ const ExactCase kExactCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Zones, ExactCity, ::testing::ValuesIn(kExactCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ExactTest, EveryBuiltInRowHasAZoneOfThisPcsDatabase) {
     ASSERT_TRUE(ExactZones::DatabaseAvailable());
@@ -272,7 +272,7 @@ const FallbackCase kFallbackCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Reasons, ExactFallback, ::testing::ValuesIn(kFallbackCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The database lists a zone's changes only up to 2037; past that year a zone that still
 // changes its clocks would silently lose them, so the row follows its rule.
@@ -344,7 +344,7 @@ const DaysOffCase kDaysOffCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Zones, AuditDaysOff, ::testing::ValuesIn(kDaysOffCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Every line the audit offers reads back as the row it corrects, and makes it right all year.
 TEST_F(ExactTest, AuditCorrectionsReadBackAndPutTheRowRight) {

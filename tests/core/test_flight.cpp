@@ -100,7 +100,7 @@ TEST_P(FlightModes, AnyTwoValuesGiveTheSameFlight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HandWorked, FlightModes, ::testing::ValuesIn(kFlights),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(FlightTest, ALocalTimeInTheSpringGapIsRefusedWithTheGapNamed) {
     // New York: 2:00 EST jumps to 3:00 EDT on 8 March 2026.

@@ -72,7 +72,8 @@ const std::string kExampleAirports = "\r\n[airports]\r\n=ZZZ,Test,US,-8,US\r\n";
 
 std::string Show(const std::string& bytes) {
     std::string out;
-    for (unsigned char c : bytes) {
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c == '\r')
             out += "\\r";
         else if (c == '\n')
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Reader, IniLineEnds,
                                            LineEndCase{"Mixed", "[S]\r\na=1\r;c\nw"},
                                            LineEndCase{"LfCrIsTwoBreaks", "[S]\n\ra=1\n\r;c\n\rw\n\r"},
                                            LineEndCase{"NoFinalBreak", "[S]\na=1\n;c\nw"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct RewriteCase {
     const char* name;
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "[S\xE9]\r\nk\xFF=\xA0v\xC3\xA9\xA0\r\n"},
         RewriteCase{"NulBytesKept", "[S]\na=x\0y\n\0\n"s, "[S]\r\na=x\0y\r\n"s}, RewriteCase{"Empty", "", ""},
         RewriteCase{"OnlyComments", ";a\n;b", ";a\r\n;b\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct ReadCase {
     const char* name;
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"NoSuchSection", "[T]\na=1\n", "S", "a", std::nullopt},
                       ReadCase{"BeforeAnySection", "a=1\n[S]\n", "S", "a", std::nullopt},
                       ReadCase{"CaseOnlyFoldsAsciiLetters", "[S]\n\xE9=1\n", "S", "\xC9", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct PresentCase {
     const char* name;
@@ -212,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Reader, IniSectionPresent,
                                            PresentCase{"UpperCaseHeader", "[AIRPORTS]\n=ZZZ\n", true},
                                            PresentCase{"EntryInLaterHeader", "[airports]\n;a\n[Airports]\nk=v\n",
                                                        true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct WriteCase {
     const char* name;
@@ -245,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"LineBreakInValueCannotSplitTheLine", "", "S", "a", "x\r\n[T]\ny", "[S]\r\na=x  [T] y\r\n"},
         WriteCase{"QuotedValueGetsAnotherPair", "[S]\na=x\n", "S", "a", "'yyyy'", "[S]\r\na=\"'yyyy'\"\r\n"},
         WriteCase{"BlanksAtTheEndsKeptInQuotes", "", "S", "a", " h:nn ", "[S]\r\na=\" h:nn \"\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // A value written reads back the same, whatever quotes and blanks it has at its ends.
 TEST(IniWriteThenRead, ValueComesBackAsWritten) {
@@ -395,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstRunFileCase{"EmptySettings", "[Settings]\n\n[airports]\n=ZZZ,Test,US,-8,US\n"},
                       FirstRunFileCase{"KeysBeforeTheHeader", "LocalCity=JFK\n[Settings]\n"},
                       FirstRunFileCase{"OtherSectionsOnly", "[dlsrules]\na=b\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SettingsFile, SettingsWithOnlyCity1IsNoFirstRun) {
     offset_ = -5;
@@ -464,7 +465,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "hh:nn:ss \xE9t\xE9"},
                       ValueCase{"TextWithEquals", "TimeFormat=a=b", nullptr, &T::TimeFormat, 0, "a=b"},
                       ValueCase{"MissingTextDefault", "City1=NRT", nullptr, &T::DateFormat, 0, "mm-dd-yyyy"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SettingsFile, UpperCaseHeaderAndKeysNameTheSameThings) {
     WriteFile("[SETTINGS]\nLOCALCITY=nrt\nMAINTOP=5\n[AIRPORTS]\n=ZZZ,Test,US,-8,US\n");
@@ -504,7 +505,7 @@ INSTANTIATE_TEST_SUITE_P(
         AirportLinesCase{"UpperCaseHeader", "[AIRPORTS]\n=X\n", Lines{"X"}},
         AirportLinesCase{"OnlyComments", ";a\n;b\n", std::nullopt}, AirportLinesCase{"EmptySection", "", std::nullopt},
         AirportLinesCase{"NoSection", "[dlsrules]\n=X\n", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SettingsFile, FirstRunFileIsTheFifteenKeysInOrder) {
     offset_ = -8;
@@ -572,7 +573,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Not a value the program writes: not set, and left in the file untouched.
                       ExactZonesCase{"OtherValueIsLeftAsWritten", "ExactZones=yes\n", std::nullopt, std::nullopt,
                                      "ExactZones=yes"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SettingsFile, ExactZonesSetOnAFirstRunComesAfterTheFifteenKeys) {
     offset_ = -8;
@@ -1006,7 +1007,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"LinkToNullDevice", Hostile::NullDevice, "Not a regular file (a device)"},
                       HostileCase{"LinkToZeroDevice", Hostile::ZeroDevice, "Not a regular file (a device)"},
                       HostileCase{"TooLarge", Hostile::TooLarge, "File too large (over 16 MiB)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 class SaveOverHostile : public HostileSettingsFile, public ::testing::WithParamInterface<HostileCase> {};
 
@@ -1038,7 +1039,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveOverHostile,
                          ::testing::Values(HostileCase{"Fifo", Hostile::Fifo, "Not a regular file (a FIFO)"},
                                            HostileCase{"LinkToNullDevice", Hostile::NullDevice,
                                                        "Not a regular file (a device)"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Each call that makes the new file durable can fail (a full disk, an I/O error, NFS on close):
 // the old file stays whole, no temporary is left, and the user is told.
@@ -1104,7 +1105,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, FailingFileCall,
                                            FailingCallCase{"SyncIoError", FileCall::Sync, EIO},
                                            FailingCallCase{"CloseIoError", FileCall::Close, EIO},
                                            FailingCallCase{"RenameRefused", FileCall::Rename, EXDEV}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Checked once more just before the rename: a FIFO that took the file's place while the new one
 // was written is not replaced.
@@ -1171,7 +1172,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Summer time all year round: in effect today, whatever today is.
                       ZoneCase{"AlwaysSummerEast", "XST-5:30XDT,0/0,J365/25", 5.5},
                       ZoneCase{"AlwaysSummerWest", "XST5XDT,0/0,J365/25", -5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(LocalGMTOffset, SummerTimeInEffectNowIsLeftOut) {
     Platform::Install(Platform::Defaults());

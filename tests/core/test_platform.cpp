@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       XdgCase{"DotFileNameKept", nullptr, "/home/u", "/opt/.meridel", "/home/u/.config/.meridel/"},
                       XdgCase{"UnknownProgram", nullptr, "/home/u", "", "/home/u/.config/meridel/"},
                       XdgCase{"UnknownProgramNoHome", nullptr, nullptr, "", "./"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 class EnvGuard {
   public:

@@ -45,10 +45,10 @@ std::string Version(const std::string& file, const std::string& pattern = "%d.%d
 
 // The lines from the first line equal to `heading` up to the next heading.
 QStringList Section(const QStringList& lines, const QString& heading) {
-    const int start = lines.indexOf(heading);
+    const qsizetype start = lines.indexOf(heading);
     if (start < 0)
         return {};
-    int end = start + 1;
+    qsizetype end = start + 1;
     while (end < lines.size() && !kHeadings.contains(lines[end]))
         ++end;
     return lines.mid(start, end - start);
@@ -215,9 +215,9 @@ class TestHelpFrm : public QObject {
         QCOMPARE(HelpFrm->HelpTextM->toPlainText(), lines.join(QLatin1Char('\n')));
 
         // The 13 headings, once each, in order.
-        int previous = -1;
+        qsizetype previous = -1;
         for (const QString& heading : kHeadings) {
-            const int at = lines.indexOf(heading);
+            const qsizetype at = lines.indexOf(heading);
             QVERIFY2(at > previous, qPrintable(heading));
             QCOMPARE(lines.count(heading), 1);
             previous = at;
@@ -249,8 +249,8 @@ class TestHelpFrm : public QObject {
         }
 
         const QStringList notes = Section(lines, "RELEASE NOTES");
-        const int n3 = notes.indexOf("Meridel 3.0.3 Notes"), n2 = notes.indexOf("Meridel 3.0.2 Notes"),
-                  n1 = notes.indexOf("Meridel 3.0.1 Notes");
+        const qsizetype n3 = notes.indexOf("Meridel 3.0.3 Notes"), n2 = notes.indexOf("Meridel 3.0.2 Notes"),
+                        n1 = notes.indexOf("Meridel 3.0.1 Notes");
         QVERIFY(n3 > 0 && n2 > n3 && n1 > n2);
         const QStringList altKeys = notes.mid(n3, n2 - n3).filter(QRegularExpression("^\\tAlt\\+[HFTS]\\t"));
         QCOMPARE(altKeys.size(), 4);
@@ -266,7 +266,7 @@ class TestHelpFrm : public QObject {
         DLSRules::BuildDLSRuleTable();
         const QString addingText = adding.join('\n');
         QCOMPARE(DLSRules::DLSRuleTable.count, 27);
-        for (int i = 0; i < DLSRules::DLSRuleTable.count; ++i) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(DLSRules::DLSRuleTable.count); ++i) {
             const QString rule = QString::fromStdString(DLSRules::DLSRuleTable.rules[i].ruleName);
             QVERIFY2(addingText.contains(QRegularExpression("[\\t ]" + QRegularExpression::escape(rule) + "(,|$)",
                                                             QRegularExpression::MultilineOption)),

@@ -114,15 +114,19 @@ std::string FormatDateTime(std::string_view format, double dateTime, const Forma
         case 'M':
             if (run <= 2)
                 out += Number(t.month, run);
-            else
-                out += (run == 3 ? settings.shortMonthNames : settings.longMonthNames)[t.month - 1];
+            else {
+                const auto& names = run == 3 ? settings.shortMonthNames : settings.longMonthNames;
+                out += names[static_cast<std::size_t>(t.month - 1)];
+            }
             i += run;
             break;
         case 'D':
             if (run <= 2)
                 out += Number(t.day, run);
-            else
-                out += (run == 3 ? settings.shortDayNames : settings.longDayNames)[(t.weekday + 1) % 7];
+            else {
+                const auto& names = run == 3 ? settings.shortDayNames : settings.longDayNames;
+                out += names[static_cast<std::size_t>((t.weekday + 1) % 7)];
+            }
             i += run;
             break;
         case 'H': {

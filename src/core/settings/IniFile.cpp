@@ -117,7 +117,7 @@ IniFile IniFile::Parse(std::string_view bytes) {
         const std::string_view line = pos == 0 ? FirstLine(raw) : TrimBlanks(raw);
         pos = end;
         if (pos < bytes.size())
-            pos += (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ? 2 : 1;
+            pos += (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ? 2U : 1U;
 
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             const std::string_view name = line.substr(1, line.size() - 2);
