@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +15,7 @@
 #include <locale>
 #include <pwd.h>
 #include <set>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -220,6 +222,17 @@ std::string HomeFolder() {
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir)
         return pw->pw_dir;
     return {};
+}
+
+void ReleaseReadOnlyPages(const void* data, std::size_t size) {
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0 || !data)
+        return;
+    const auto page = static_cast<std::uintptr_t>(pageSize);
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + page - 1) / page * page, end = (start + size) / page * page;
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
 }
 
 std::string ProgramPath() {

@@ -18,6 +18,12 @@
 #include <optional>
 #include <unistd.h>
 
+namespace AirportData::detail {
+// The record block compiled into the program (tools/airports-block).
+extern const unsigned char kAirportBlock[];
+extern const std::size_t kAirportBlockSize;
+} // namespace AirportData::detail
+
 using namespace AirportData;
 
 namespace {
@@ -206,6 +212,19 @@ TEST_F(AirportsTest, NoSectionGivesTheBuiltInTable) {
                                           rows[static_cast<std::size_t>(p - 1)].cityName.str() + ", " +
                                           rows[static_cast<std::size_t>(p - 1)].country.str());
     EXPECT_EQ(shown, Lines{});
+}
+
+// The assembly gives the block's pages back once it is done: reading the block afterwards must
+// still give every row as the table holds it.
+TEST_F(AirportsTest, BlockReadsTheSameAfterTheAssemblyGaveItsPagesBack) {
+    Build({});
+    ASSERT_EQ(AirportCount(), static_cast<int>(detail::kAirportBlockSize / kRecordSize));
+    for (int p = 1; p <= AirportCount(); ++p) {
+        const AirportRec r = DecodeRecord(detail::kAirportBlock + static_cast<std::size_t>(p - 1) * kRecordSize);
+        ASSERT_EQ(AirportListLine(p), r.airportCode.str() + "-" + r.cityName.str() + ", " + r.country.str()) << p;
+        ASSERT_EQ(AirportGMTOffset(p), r.GMTOffset) << p;
+        ASSERT_EQ(AirportDLSRule(p), r.DLSRule.str()) << p;
+    }
 }
 
 TEST_F(AirportsTest, SameCodeTwiceKeepsBothNextToEachOther) {

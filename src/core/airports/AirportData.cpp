@@ -322,18 +322,26 @@ void BuildAirportTable() {
                       m = entries.size();
     std::size_t i = 0, j = 0, t = 0;
     const UserEntry* firstRefused = nullptr;
+    const auto takeBuiltIn = [&] {
+        g_builtInRow[t] = static_cast<std::int16_t>(i + 1);
+        g_table[t++] = DecodeRecord(builtInRecord(i++));
+    };
+    // A user entry that adds a code, when hasRoom says a slot remains beyond what the built-in rows
+    // still to come need; the first one refused is reported.
+    const auto addUser = [&](bool hasRoom) {
+        if (hasRoom) {
+            g_builtInRow[t] = 0;
+            g_table[t++] = entries[j].rec;
+        } else if (!firstRefused) {
+            firstRefused = &entries[j];
+        }
+        ++j;
+    };
     while (i < n || j < m) {
         if (j >= m) {
-            g_builtInRow[t] = static_cast<std::int16_t>(i + 1);
-            g_table[t++] = DecodeRecord(builtInRecord(i++));
+            takeBuiltIn();
         } else if (i >= n) {
-            if (t < room) {
-                g_builtInRow[t] = 0;
-                g_table[t++] = entries[j].rec;
-            } else if (!firstRefused) {
-                firstRefused = &entries[j];
-            }
-            ++j;
+            addUser(t < room);
         } else {
             const std::string_view userCode = entries[j].rec.airportCode.view();
             const std::string_view code = builtInCode(i);
@@ -342,16 +350,9 @@ void BuildAirportTable() {
                 g_table[t++] = entries[j++].rec;
                 ++i;
             } else if (userCode < code) {
-                if (t + (n - i) < room) {
-                    g_builtInRow[t] = 0;
-                    g_table[t++] = entries[j].rec;
-                } else if (!firstRefused) {
-                    firstRefused = &entries[j];
-                }
-                ++j;
+                addUser(t + (n - i) < room);
             } else {
-                g_builtInRow[t] = static_cast<std::int16_t>(i + 1);
-                g_table[t++] = DecodeRecord(builtInRecord(i++));
+                takeBuiltIn();
             }
         }
     }
@@ -367,6 +368,9 @@ void BuildAirportTable() {
     }
     g_count = static_cast<int>(t);
     g_ready = true;
+    // Every built-in row now lives in the table; the block is read again only by the rare
+    // callers of BuiltInAirports and DecodeRecord, so its half megabyte need not stay resident.
+    Platform::ReleaseReadOnlyPages(detail::kAirportBlock, detail::kAirportBlockSize);
 }
 
 bool AirportsReady() { return g_ready; }
