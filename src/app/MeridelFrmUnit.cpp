@@ -17,12 +17,12 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
-#include <QSvgRenderer>
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
@@ -40,10 +40,30 @@ const QColor kFieldColour(107, 147, 204); // 13407083 as the window system store
 constexpr int kButtonSide = 34;
 const char* const kHintProperty = "meridelHint";
 
-// A button that is all picture: the SVG fills it, at whatever size the focus cue gives it.
+// Read as PNG and nothing else: left to guess, the reader would load every image format plugin
+// (the SVG one among them) to ask each whether it knows the file.
+QImage ReadPng(const QString& file) {
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+// The main window's pictures, rendered to PNG at build time (1x, and @2x for dense screens):
+// drawing them needs no SVG renderer at start. The 2x one serves every density above 1, and a
+// density that is neither gets it smoothly scaled to its own pixels.
+QImage PictureFor(const QString& name, QSize logical, qreal dpr) {
+    QImage img = ReadPng(QStringLiteral(":/pictures/%1%2.png").arg(name, dpr > 1 ? QStringLiteral("@2x") : QString()));
+    const QSize pixels = (QSizeF(logical) * dpr).toSize();
+    if (!img.isNull() && img.size() != pixels)
+        img = img.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    img.setDevicePixelRatio(dpr);
+    return img;
+}
+
+// A button that is all picture: it fills the button, at whatever size the focus cue gives it.
 class PictureButton : public QAbstractButton {
   public:
-    PictureButton(const QString& picture, QWidget* parent) : QAbstractButton(parent), renderer_(picture, this) {
+    PictureButton(const QString& picture, QWidget* parent) : QAbstractButton(parent), picture_(picture) {
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
     }
@@ -59,9 +79,12 @@ class PictureButton : public QAbstractButton {
     }
 
     void paintEvent(QPaintEvent*) override {
+        const qreal dpr = devicePixelRatioF();
+        if (image_.isNull() || image_.devicePixelRatio() != dpr)
+            image_ = PictureFor(picture_, QSize(kButtonSide, kButtonSide), dpr);
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        renderer_.render(&p, QRectF(rect()));
+        p.setRenderHint(QPainter::SmoothPixmapTransform); // 2 pixels smaller while focused
+        p.drawImage(QRectF(rect()), image_);
         if (isDown())
             p.fillRect(rect(), QColor(0, 0, 0, 70));
         else if (underMouse())
@@ -69,7 +92,8 @@ class PictureButton : public QAbstractButton {
     }
 
   private:
-    QSvgRenderer renderer_;
+    QString picture_;
+    QImage image_;
 };
 
 // One of the two background pictures, drawn at the screen's pixel density; the grey one is
@@ -83,29 +107,20 @@ class BackgroundImage : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         const qreal dpr = devicePixelRatioF();
-        if (image_.isNull() || image_.devicePixelRatio() != dpr)
-            image_ = Render(dpr);
+        if (image_.isNull() || image_.devicePixelRatio() != dpr) {
+            image_ = PictureFor(QStringLiteral("background"), QSize(400, 300), dpr);
+            if (grey_) {
+                // Premultiplied first: a see-through pixel drains to the grey it shows.
+                image_ = image_.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                             .convertToFormat(QImage::Format_Grayscale8);
+            }
+        }
         QPainter p(this);
         p.fillRect(rect(), grey_ ? QColor(128, 128, 128) : QColor(201, 225, 246));
         p.drawImage(QPointF(0, 0), image_);
     }
 
   private:
-    QImage Render(qreal dpr) const {
-        QSvgRenderer renderer(QStringLiteral(":/pictures/background.svg"));
-        QImage img(QSize(400, 300) * dpr, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        {
-            QPainter p(&img);
-            p.setRenderHint(QPainter::Antialiasing);
-            renderer.render(&p);
-        }
-        if (grey_)
-            img = img.convertToFormat(QImage::Format_Grayscale8);
-        img.setDevicePixelRatio(dpr);
-        return img;
-    }
-
     bool grey_;
     QImage image_;
 };
@@ -165,6 +180,14 @@ void MarkTime(QLabel* label, const Clock::ClockRow& row) {
 }
 
 } // namespace
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    // Not addFile: the icon engine would read the files through the guessing reader.
+    for (const int side : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(ReadPng(QStringLiteral(":/pictures/icon-%1.png").arg(side))));
+    return icon;
+}
 
 void RefreshClocks(double moment) {
     const auto& s = INIUnit::Settings;
@@ -268,7 +291,9 @@ TMeridelFrm::~TMeridelFrm() {
 void TMeridelFrm::BuildControls() {
     setObjectName(QStringLiteral("MeridelFrm"));
     setWindowTitle(QStringLiteral("Meridel"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+    // The program's icon when it has one: one set of sizes, loaded once.
+    const QIcon programIcon = QApplication::windowIcon();
+    setWindowIcon(programIcon.isNull() ? ProgramIcon() : programIcon);
     setFixedSize(400, 300);
     QFont f(QStringLiteral("Georgia"));
     f.setPixelSize(18);
@@ -303,7 +328,7 @@ void TMeridelFrm::BuildControls() {
         {&ExitBtn, "ExitBtn", "exit", 364, "Exit", &TMeridelFrm::ExitBtnClick},
     };
     for (const auto& d : buttons) {
-        auto* b = new PictureButton(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(d.picture)), this);
+        auto* b = new PictureButton(QLatin1String(d.picture), this);
         b->setObjectName(QLatin1String(d.name));
         b->setGeometry(d.x, 3, kButtonSide, kButtonSide);
         b->setToolTip(QLatin1String(d.hint));
