@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
@@ -26,6 +27,9 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+
+#include <algorithm>
+#include <array>
 
 namespace MeridelFrmUnit {
 
@@ -59,6 +63,40 @@ QImage PictureFor(const QString& name, QSize logical, qreal dpr) {
     img.setDevicePixelRatio(dpr);
     return img;
 }
+
+// The program's icon, rendered at these sizes at build time. Each size is read when asked for and
+// not kept: the window system copies what it takes, and the stock engine would hold every size
+// (some 350 kB) for the life of the program, reading them through the guessing reader besides.
+constexpr std::array kIconSides{16, 24, 32, 48, 64, 128, 256};
+
+class ProgramIconEngine : public QIconEngine {
+  public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        // The smallest rendering that is big enough, else the biggest.
+        const int wanted = std::max(size.width(), size.height());
+        const auto it = std::find_if(kIconSides.begin(), kIconSides.end(), [wanted](int s) { return s >= wanted; });
+        const int side = it != kIconSides.end() ? *it : kIconSides.back();
+        QImage img = ReadPng(QStringLiteral(":/pictures/icon-%1.png").arg(side));
+        if (!img.isNull() && img.size() != size)
+            img = img.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return QPixmap::fromImage(std::move(img));
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmap((QSizeF(rect.size()) * dpr).toSize(), mode, state));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const int side : kIconSides)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new ProgramIconEngine; }
+    QString key() const override { return QStringLiteral("MeridelProgramIcon"); }
+};
 
 // A button that is all picture: it fills the button, at whatever size the focus cue gives it.
 class PictureButton : public QAbstractButton {
@@ -181,13 +219,7 @@ void MarkTime(QLabel* label, const Clock::ClockRow& row) {
 
 } // namespace
 
-QIcon ProgramIcon() {
-    QIcon icon;
-    // Not addFile: the icon engine would read the files through the guessing reader.
-    for (const int side : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(ReadPng(QStringLiteral(":/pictures/icon-%1.png").arg(side))));
-    return icon;
-}
+QIcon ProgramIcon() { return QIcon(new ProgramIconEngine); }
 
 void RefreshClocks(double moment) {
     const auto& s = INIUnit::Settings;
