@@ -16,8 +16,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QImage>
 #include <QIconEngine>
+#include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
