@@ -4,11 +4,13 @@
 //   render-pictures [--font FILE]... [--substitute FAMILY=FONT]... IN.svg WIDTHxHEIGHT OUT.png...
 // Each picture fills its whole image. The fonts and substitutions are the ones the program
 // itself registers, so that text in a picture comes out as it would at run time.
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -32,8 +34,12 @@ bool DrewSomething(const QImage& img) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Text needs a font database, and that needs a platform; no display is used.
+    // Text needs a font database, and that needs a platform; no display is used. The platform
+    // looks for a runtime folder, which a build may not have: a private one quiets it.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QGuiApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
 
