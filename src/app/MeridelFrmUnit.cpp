@@ -69,6 +69,7 @@ QImage PictureFor(const QString& name, QSize logical, qreal dpr) {
 // (some 350 kB) for the life of the program, reading them through the guessing reader besides.
 constexpr std::array kIconSides{16, 24, 32, 48, 64, 128, 256};
 
+// Every mode looks the same: this icon only ever marks a window.
 class ProgramIconEngine : public QIconEngine {
   public:
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
@@ -323,7 +324,7 @@ TMeridelFrm::~TMeridelFrm() {
 void TMeridelFrm::BuildControls() {
     setObjectName(QStringLiteral("MeridelFrm"));
     setWindowTitle(QStringLiteral("Meridel"));
-    // The program's icon when it has one: one set of sizes, loaded once.
+    // The program's icon when it has one (the same engine), else one of its own.
     const QIcon programIcon = QApplication::windowIcon();
     setWindowIcon(programIcon.isNull() ? ProgramIcon() : programIcon);
     setFixedSize(400, 300);
