@@ -16,16 +16,20 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
-#include <QSvgRenderer>
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+
+#include <algorithm>
+#include <array>
 
 namespace MeridelFrmUnit {
 
@@ -40,10 +44,65 @@ const QColor kFieldColour(107, 147, 204); // 13407083 as the window system store
 constexpr int kButtonSide = 34;
 const char* const kHintProperty = "meridelHint";
 
-// A button that is all picture: the SVG fills it, at whatever size the focus cue gives it.
+// Read as PNG and nothing else: left to guess, the reader would load every image format plugin
+// (the SVG one among them) to ask each whether it knows the file.
+QImage ReadPng(const QString& file) {
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+// The main window's pictures, rendered to PNG at build time (1x, and @2x for dense screens):
+// drawing them needs no SVG renderer at start. The 2x one serves every density above 1, and a
+// density that is neither gets it smoothly scaled to its own pixels.
+QImage PictureFor(const QString& name, QSize logical, qreal dpr) {
+    QImage img = ReadPng(QStringLiteral(":/pictures/%1%2.png").arg(name, dpr > 1 ? QStringLiteral("@2x") : QString()));
+    const QSize pixels = (QSizeF(logical) * dpr).toSize();
+    if (!img.isNull() && img.size() != pixels)
+        img = img.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    img.setDevicePixelRatio(dpr);
+    return img;
+}
+
+// The program's icon, rendered at these sizes at build time. Each size is read when asked for and
+// not kept: the window system copies what it takes, and the stock engine would hold every size
+// (some 350 kB) for the life of the program, reading them through the guessing reader besides.
+constexpr std::array kIconSides{16, 24, 32, 48, 64, 128, 256};
+
+// Every mode looks the same: this icon only ever marks a window.
+class ProgramIconEngine : public QIconEngine {
+  public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        // The smallest rendering that is big enough, else the biggest.
+        const int wanted = std::max(size.width(), size.height());
+        const auto it = std::find_if(kIconSides.begin(), kIconSides.end(), [wanted](int s) { return s >= wanted; });
+        const int side = it != kIconSides.end() ? *it : kIconSides.back();
+        QImage img = ReadPng(QStringLiteral(":/pictures/icon-%1.png").arg(side));
+        if (!img.isNull() && img.size() != size)
+            img = img.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return QPixmap::fromImage(std::move(img));
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmap((QSizeF(rect.size()) * dpr).toSize(), mode, state));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const int side : kIconSides)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new ProgramIconEngine; }
+    QString key() const override { return QStringLiteral("MeridelProgramIcon"); }
+};
+
+// A button that is all picture: it fills the button, at whatever size the focus cue gives it.
 class PictureButton : public QAbstractButton {
   public:
-    PictureButton(const QString& picture, QWidget* parent) : QAbstractButton(parent), renderer_(picture, this) {
+    PictureButton(const QString& picture, QWidget* parent) : QAbstractButton(parent), picture_(picture) {
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
     }
@@ -59,9 +118,12 @@ class PictureButton : public QAbstractButton {
     }
 
     void paintEvent(QPaintEvent*) override {
+        const qreal dpr = devicePixelRatioF();
+        if (image_.isNull() || image_.devicePixelRatio() != dpr)
+            image_ = PictureFor(picture_, QSize(kButtonSide, kButtonSide), dpr);
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        renderer_.render(&p, QRectF(rect()));
+        p.setRenderHint(QPainter::SmoothPixmapTransform); // 2 pixels smaller while focused
+        p.drawImage(QRectF(rect()), image_);
         if (isDown())
             p.fillRect(rect(), QColor(0, 0, 0, 70));
         else if (underMouse())
@@ -69,7 +131,8 @@ class PictureButton : public QAbstractButton {
     }
 
   private:
-    QSvgRenderer renderer_;
+    QString picture_;
+    QImage image_;
 };
 
 // One of the two background pictures, drawn at the screen's pixel density; the grey one is
@@ -83,29 +146,20 @@ class BackgroundImage : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         const qreal dpr = devicePixelRatioF();
-        if (image_.isNull() || image_.devicePixelRatio() != dpr)
-            image_ = Render(dpr);
+        if (image_.isNull() || image_.devicePixelRatio() != dpr) {
+            image_ = PictureFor(QStringLiteral("background"), QSize(400, 300), dpr);
+            if (grey_) {
+                // Premultiplied first: a see-through pixel drains to the grey it shows.
+                image_ = image_.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                             .convertToFormat(QImage::Format_Grayscale8);
+            }
+        }
         QPainter p(this);
         p.fillRect(rect(), grey_ ? QColor(128, 128, 128) : QColor(201, 225, 246));
         p.drawImage(QPointF(0, 0), image_);
     }
 
   private:
-    QImage Render(qreal dpr) const {
-        QSvgRenderer renderer(QStringLiteral(":/pictures/background.svg"));
-        QImage img(QSize(400, 300) * dpr, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        {
-            QPainter p(&img);
-            p.setRenderHint(QPainter::Antialiasing);
-            renderer.render(&p);
-        }
-        if (grey_)
-            img = img.convertToFormat(QImage::Format_Grayscale8);
-        img.setDevicePixelRatio(dpr);
-        return img;
-    }
-
     bool grey_;
     QImage image_;
 };
@@ -165,6 +219,8 @@ void MarkTime(QLabel* label, const Clock::ClockRow& row) {
 }
 
 } // namespace
+
+QIcon ProgramIcon() { return QIcon(new ProgramIconEngine); }
 
 void RefreshClocks(double moment) {
     const auto& s = INIUnit::Settings;
@@ -268,7 +324,9 @@ TMeridelFrm::~TMeridelFrm() {
 void TMeridelFrm::BuildControls() {
     setObjectName(QStringLiteral("MeridelFrm"));
     setWindowTitle(QStringLiteral("Meridel"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+    // The program's icon when it has one (the same engine), else one of its own.
+    const QIcon programIcon = QApplication::windowIcon();
+    setWindowIcon(programIcon.isNull() ? ProgramIcon() : programIcon);
     setFixedSize(400, 300);
     QFont f(QStringLiteral("Georgia"));
     f.setPixelSize(18);
@@ -303,7 +361,7 @@ void TMeridelFrm::BuildControls() {
         {&ExitBtn, "ExitBtn", "exit", 364, "Exit", &TMeridelFrm::ExitBtnClick},
     };
     for (const auto& d : buttons) {
-        auto* b = new PictureButton(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(d.picture)), this);
+        auto* b = new PictureButton(QLatin1String(d.picture), this);
         b->setObjectName(QLatin1String(d.name));
         b->setGeometry(d.x, 3, kButtonSide, kButtonSide);
         b->setToolTip(QLatin1String(d.hint));

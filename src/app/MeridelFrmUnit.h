@@ -7,6 +7,7 @@
 #include "shared/CodeEntry.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -21,7 +22,8 @@ class QMouseEvent;
 class QSlider;
 class QTimer;
 
-// Registers the main window's pictures and fonts (meridel.qrc); the library is static.
+// Registers the main window's pictures (rendered at build time) and fonts (meridel.qrc); the
+// library is static.
 void InitMeridelResources();
 
 namespace MeridelFrmUnit {
@@ -46,6 +48,9 @@ void RefreshClocks(double moment);
 // writes the settings file).
 void InstallQtPlatform(QApplication& app);
 void LoadFonts();
+
+// The program's icon, in every size the window system may want.
+QIcon ProgramIcon();
 void CreateWindows();
 void DestroyWindows();
 

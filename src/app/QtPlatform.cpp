@@ -12,12 +12,16 @@
 #include <QFontDatabase>
 #include <QLocale>
 #include <QMessageBox>
+#include <QResource>
 #include <QThread>
 
 #include <cstdio>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-void InitMeridelResources() { Q_INIT_RESOURCE(meridel); }
+void InitMeridelResources() {
+    Q_INIT_RESOURCE(meridel);
+    Q_INIT_RESOURCE(meridel_pictures);
+}
 
 namespace MeridelFrmUnit {
 
@@ -83,12 +87,22 @@ std::string SeparatorOf(const QString& pattern, const char* fallback) {
     return fallback;
 }
 
+// The resources are stored uncompressed: a font is used in place, not copied into the heap.
+void AddFont(const QString& resource) {
+    const QResource font(resource);
+    if (font.isValid() && font.compressionAlgorithm() == QResource::NoCompression)
+        QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), font.size()));
+    else
+        QFontDatabase::addApplicationFont(resource);
+}
+
 } // namespace
 
 void LoadFonts() {
     InitMeridelResources();
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Gelasio-Regular.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Gelasio-Bold.ttf"));
+    AddFont(QStringLiteral(":/fonts/Gelasio-Regular.ttf"));
+    AddFont(QStringLiteral(":/fonts/Gelasio-Bold.ttf"));
     QFont::insertSubstitution(QStringLiteral("Georgia"), QStringLiteral("Gelasio"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }
@@ -98,7 +112,7 @@ void InstallQtPlatform(QApplication& app) {
     g_endAfterBox = false;
     LoadFonts();
     app.setApplicationName(QStringLiteral("Meridel"));
-    app.setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+    app.setWindowIcon(ProgramIcon());
     UseDetectableAutoRepeat(); // a held key is one release (the code fields step once per release)
 
     const QLocale locale;

@@ -134,6 +134,26 @@ class StrayReleaseFilter : public QObject {
     QSet<int> pressed_;
 };
 
+// Gives a button its style icon when it is first shown. Reading the style's icon files makes Qt
+// load every image format plugin to probe them; the windows start hidden, so that waits until
+// one opens.
+class IconOnFirstShow : public QObject {
+  public:
+    IconOnFirstShow(QAbstractButton* button, QStyle::StandardPixmap icon)
+        : QObject(button), button_(button), icon_(icon) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == button_ && event->type() == QEvent::Show && button_->icon().isNull())
+            button_->setIcon(button_->style()->standardIcon(icon_));
+        return false;
+    }
+
+  private:
+    QAbstractButton* button_;
+    QStyle::StandardPixmap icon_;
+};
+
 } // namespace
 
 void IgnoreStrayReleases(QWidget* widget) { widget->installEventFilter(new StrayReleaseFilter(widget)); }
@@ -142,9 +162,9 @@ void ClickOnEnterRelease(QAbstractButton* button) { button->installEventFilter(n
 
 QPushButton* MakeDialogButton(QWidget* window, DialogButton kind, const QRect& geometry) {
     const bool ok = kind == DialogButton::OK;
-    auto* button =
-        new QPushButton(window->style()->standardIcon(ok ? QStyle::SP_DialogOkButton : QStyle::SP_DialogCancelButton),
-                        ok ? QStringLiteral("&OK") : QStringLiteral("&Cancel"), window);
+    auto* button = new QPushButton(ok ? QStringLiteral("&OK") : QStringLiteral("&Cancel"), window);
+    button->installEventFilter(
+        new IconOnFirstShow(button, ok ? QStyle::SP_DialogOkButton : QStyle::SP_DialogCancelButton));
     button->setObjectName(ok ? QStringLiteral("ExitBtn") : QStringLiteral("CancelBtn"));
     button->setGeometry(geometry);
     button->setAccessibleName(ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));

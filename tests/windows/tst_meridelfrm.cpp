@@ -12,12 +12,15 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QSlider>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -34,6 +37,34 @@ struct Key {
     int key;
     Qt::KeyboardModifiers mods = Qt::NoModifier;
 };
+
+// A main window picture as the build rendered it, premultiplied as a grab is.
+QImage Rendered(const QString& name) {
+    return QImage(QStringLiteral(":/pictures/%1.png").arg(name)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The largest difference of one colour channel between two pixels.
+int ChannelDiff(QRgb p, QRgb q) {
+    return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+}
+
+// The same over two images of one size.
+int MaxChannelDiff(const QImage& a, const QImage& b) {
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            most = std::max(most, ChannelDiff(a.pixel(x, y), b.pixel(x, y)));
+    return most;
+}
+
+// The share of pixels that differ by more than a faint shade.
+double ShareDiffering(const QImage& a, const QImage& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += ChannelDiff(a.pixel(x, y), b.pixel(x, y)) > 16 ? 1 : 0;
+    return double(differing) / (a.width() * a.height());
+}
 
 } // namespace
 Q_DECLARE_METATYPE(QList<int>)
@@ -949,6 +980,113 @@ class TestMeridelFrm : public QObject {
         QCOMPARE(g.red(), g.green());
         QCOMPARE(g.green(), g.blue());
         QVERIFY(c.blue() > c.red() + 40);
+    }
+
+    // ---- the pictures, rendered from data/pictures at build time ---------------------------
+
+    void buttonsShowTheirPictures_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("picture");
+        const std::pair<const char*, const char*> rows[] = {{"HelpBtn", "help"},         {"SearchBtn", "search"},
+                                                            {"CalcBtn", "calc"},         {"SettingsBtn", "settings"},
+                                                            {"MinimizeBtn", "minimize"}, {"ExitBtn", "exit"}};
+        for (const auto& [button, picture] : rows)
+            QTest::newRow(button) << button << picture;
+    }
+
+    void buttonsShowTheirPictures() {
+        QFETCH(QString, button);
+        QFETCH(QString, picture);
+        auto* b = frm()->findChild<QAbstractButton*>(button);
+        QVERIFY(b);
+        const QImage expected = Rendered(picture);
+        QCOMPARE(expected.size(), QSize(34, 34));
+        const auto shot = [b] { return b->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+
+        // At rest: the picture as rendered, pixel for pixel, and plainly not the band behind it.
+        QVERIFY(!b->hasFocus());
+        const QImage plain = shot();
+        QCOMPARE(plain, expected);
+        const QImage under = frm()->Background->grab(b->geometry()).toImage();
+        QVERIFY2(ShareDiffering(plain, under.convertToFormat(QImage::Format_ARGB32_Premultiplied)) > 0.1,
+                 "the button looks like the background behind it");
+
+        // The focus cue: the whole picture, 2 pixels smaller, not a cropped corner of it.
+        b->setFocus(Qt::TabFocusReason);
+        QCOMPARE(b->size(), QSize(32, 32));
+        const QImage focused = shot();
+        QVERIFY(MaxChannelDiff(focused, expected.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)) <=
+                24);
+
+        // Held down: the same picture, shaded darker everywhere.
+        b->setDown(true);
+        const QImage pressed = shot();
+        b->setDown(false);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                QVERIFY(qGray(pressed.pixel(x, y)) <= qGray(focused.pixel(x, y)));
+        QVERIFY(ShareDiffering(pressed, focused) > 0.5);
+    }
+
+    void backgroundsShowTheirPicture() {
+        TMeridelFrm* f = frm();
+        // The coloured picture over the window's sky colour, where it lets any through.
+        QImage expected(400, 300, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(QColor(201, 225, 246));
+        {
+            QPainter p(&expected);
+            p.drawImage(0, 0, Rendered(QStringLiteral("background")));
+        }
+        const QImage colour = f->Background->grab(QRect(0, 0, 400, 300)).toImage().convertToFormat(expected.format());
+        QCOMPARE(colour, expected);
+
+        // The grey one is that picture drained of colour, not a grey sheet.
+        emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        const QImage grey = f->BackgroundGrey->grab(QRect(0, 0, 400, 300)).toImage();
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        int worst = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const QRgb g = grey.pixel(x, y);
+                QCOMPARE(qRed(g), qBlue(g));
+                worst = std::max(worst, std::abs(qRed(g) - qGray(colour.pixel(x, y))));
+            }
+        // Qt drains by luminance, not by qGray's weights: close, not equal.
+        QVERIFY2(worst <= 16, qPrintable(QStringLiteral("grey off by %1").arg(worst)));
+    }
+
+    void picturesForDenseScreens_data() {
+        QTest::addColumn<QString>("picture");
+        for (const char* name : {"background", "help", "search", "calc", "settings", "minimize", "exit"})
+            QTest::newRow(name) << name;
+    }
+
+    void picturesForDenseScreens() {
+        // Each picture also comes at twice the size for a 2x screen: the same picture, not a
+        // stretched copy of the small one nor another picture.
+        QFETCH(QString, picture);
+        const QImage one = Rendered(picture);
+        const QImage two = Rendered(picture + QLatin1String("@2x"));
+        QVERIFY(!one.isNull());
+        QCOMPARE(two.size(), one.size() * 2);
+        QVERIFY(ShareDiffering(two.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation), one) < 0.1);
+        QVERIFY(ShareDiffering(one.scaled(two.size()), two) > 0.02); // sharper than the small one blown up
+    }
+
+    void programIconInEverySize() {
+        const QIcon icon = frm()->windowIcon();
+        const QList<QSize> sizes{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+        QCOMPARE(icon.availableSizes(), sizes);
+        for (const QSize& size : sizes) {
+            const QImage image = icon.pixmap(size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QCOMPARE(image, Rendered(QStringLiteral("icon-%1").arg(size.width())));
+        }
+        // A size in between comes from the next bigger rendering.
+        const QImage between = icon.pixmap(QSize(40, 40), 1.0).toImage();
+        QCOMPARE(between.size(), QSize(40, 40));
+        QVERIFY(ShareDiffering(between.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                               Rendered(QStringLiteral("icon-48"))
+                                   .scaled(40, 40, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)) < 0.05);
     }
 
     void minimiseStopsTheClocks() {
