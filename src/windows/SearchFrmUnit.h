@@ -20,8 +20,8 @@ class TSearchFrm : public QDialog {
     ~TSearchFrm() override;                         // FormDestroy
 
     // The controls below are built on the first showing, so that a window most runs never open
-    // costs no widgets at start-up; until then they are null. Tests that drive a control of a
-    // window never shown build them here first.
+    // costs no widgets at start-up; until then they are null. The handlers that read them build
+    // them too. Tests that drive a control of a window never shown build them here first.
     void EnsureControls();
     void setVisible(bool visible) override;
 

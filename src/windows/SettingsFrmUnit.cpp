@@ -170,7 +170,7 @@ void TSettingsFrm::CityLApcBKeyUp(Qt::KeyboardModifiers shift, int vk) {
 }
 
 void TSettingsFrm::ExitBtnClick() {
-    BuildControls(); // never shown: the controls as designed, as if it had been opened untouched
+    BuildControls(); // never shown: it commits the controls as designed
     const std::string code = CityLApcB->text().toStdString();
     MeridelFrmUnit::SetLocalAirport(code, AirportData::AirportGMTOffset(AirportData::FindAirport(code)));
     if (MDYBtn->isChecked())
