@@ -54,6 +54,7 @@ void EnsureProgram() {
 void FillCityList(benchmark::State& state, const char* filter) {
     EnsureProgram();
     auto* search = SearchFrmUnit::SearchFrm;
+    search->EnsureControls(); // built outside the timing, as the first showing would
     SearchFrmUnit::SearchText = filter;
     for (auto _ : state)
         search->FillCityList();

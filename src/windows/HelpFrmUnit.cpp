@@ -187,7 +187,22 @@ THelpFrm::THelpFrm(QWidget* parent) : QDialog(parent) {
     resize(640, 480);
     // Below the picture, when the window is made taller: the picture's lowest colour.
     WindowParts::SetBackground(this, QColor(0xe4, 0xee, 0xf8));
+    // FormCreate: the place. The version line and the guide come with the controls.
+    move(INIUnit::Settings.HelpLeft, INIUnit::Settings.HelpTop);
+}
 
+void THelpFrm::EnsureControls() { BuildControls(); }
+
+void THelpFrm::setVisible(bool visible) {
+    // Built before the base class shows the window, so the controls come up with it.
+    if (visible)
+        BuildControls();
+    QDialog::setVisible(visible);
+}
+
+void THelpFrm::BuildControls() {
+    if (Image1)
+        return;
     Image1 = new WindowParts::Picture(QStringLiteral(":/windows/help-background.svg"), this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 640, 487);
@@ -216,8 +231,6 @@ THelpFrm::THelpFrm(QWidget* parent) : QDialog(parent) {
     WindowParts::IgnoreStrayReleases(HelpTextM);
     WindowParts::IgnoreStrayReleases(ExitBtn);
 
-    // FormCreate
-    move(INIUnit::Settings.HelpLeft, INIUnit::Settings.HelpTop);
     std::string version;
     GetFileVersion("", "%d.%d.%d.%d", version);
     VersionInfo->setText(QStringLiteral("Meridel ") + QString::fromStdString(version) + QStringLiteral("  ") +
@@ -251,7 +264,8 @@ void THelpFrm::showEvent(QShowEvent* event) {
 
 void THelpFrm::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    Image1->setGeometry(0, 0, width(), 487); // aligned to the top; the controls keep their places
+    if (Image1)
+        Image1->setGeometry(0, 0, width(), 487); // aligned to the top; the controls keep their places
 }
 
 void THelpFrm::ExitBtnClick() { done(QDialog::Accepted); }
@@ -259,6 +273,7 @@ void THelpFrm::ExitBtnClick() { done(QDialog::Accepted); }
 void THelpFrm::reject() { ExitBtnClick(); }
 
 void THelpFrm::HelpTextMKeyUp(int key) {
+    BuildControls();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
         ExitBtn->click();
 }

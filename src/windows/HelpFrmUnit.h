@@ -18,6 +18,12 @@ class THelpFrm : public QDialog {
     explicit THelpFrm(QWidget* parent = nullptr); // FormCreate
     ~THelpFrm() override;                         // FormDestroy
 
+    // The controls below are built on the first showing, so that a window most runs never open
+    // costs no widgets at start-up; until then they are null. The handlers that read them build
+    // them too. Tests that drive a control of a window never shown build them here first.
+    void EnsureControls();
+    void setVisible(bool visible) override;
+
     void ExitBtnClick();
     void HelpTextMKeyUp(int key);
 
@@ -35,6 +41,8 @@ class THelpFrm : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void BuildControls();
+
     bool shownBefore_ = false;
     bool guideFilled_ = false;
 };

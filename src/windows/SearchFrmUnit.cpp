@@ -36,7 +36,22 @@ std::string EntryCode(const QListWidgetItem* item) { return item->data(Qt::UserR
 TSearchFrm::TSearchFrm(QWidget* parent) : QDialog(parent) {
     WindowParts::SetUpWindow(this, "SearchFrm", QStringLiteral("Meridel Search"));
     setFixedSize(350, 584);
+    // FormCreate; the search field it empties is built empty on the first showing.
+    move(INIUnit::Settings.SearchLeft, INIUnit::Settings.SearchTop);
+}
 
+void TSearchFrm::EnsureControls() { BuildControls(); }
+
+void TSearchFrm::setVisible(bool visible) {
+    // Built before the base class shows the window, so the controls come up with it.
+    if (visible)
+        BuildControls();
+    QDialog::setVisible(visible);
+}
+
+void TSearchFrm::BuildControls() {
+    if (Image1)
+        return;
     Image1 = new WindowParts::Picture(QStringLiteral(":/windows/search-background.svg"), this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 350, 600);
@@ -87,10 +102,6 @@ TSearchFrm::TSearchFrm(QWidget* parent) : QDialog(parent) {
     for (QWidget* control : {static_cast<QWidget*>(SearchF), static_cast<QWidget*>(CityListBox),
                              static_cast<QWidget*>(CancelBtn), static_cast<QWidget*>(ExitBtn)})
         WindowParts::IgnoreStrayReleases(control);
-
-    // FormCreate
-    move(INIUnit::Settings.SearchLeft, INIUnit::Settings.SearchTop);
-    SearchF->clear();
 }
 
 TSearchFrm::~TSearchFrm() {
@@ -100,6 +111,7 @@ TSearchFrm::~TSearchFrm() {
 }
 
 void TSearchFrm::FillCityList() {
+    BuildControls();
     filling_ = true;
     CityListBox->clear();
     const std::string wanted = AirportData::AsciiUpper(SearchText);
@@ -131,11 +143,13 @@ void TSearchFrm::showEvent(QShowEvent* event) {
 }
 
 void TSearchFrm::SearchFChange() {
+    BuildControls();
     SearchText = SearchF->text().toStdString();
     FillCityList();
 }
 
 void TSearchFrm::SearchFKeyUp(int key) {
+    BuildControls();
     if ((WindowParts::IsEnterKey(key) || key == Qt::Key_Down) && CityListBox->count() > 0) {
         CityListBox->setFocus(Qt::OtherFocusReason);
         CityListBox->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
@@ -143,6 +157,7 @@ void TSearchFrm::SearchFKeyUp(int key) {
 }
 
 void TSearchFrm::CityListBoxSelectionChange() {
+    BuildControls();
     if (filling_ || CityListBox->count() == 0)
         return;
     const QList<QListWidgetItem*> selected = CityListBox->selectedItems();
@@ -157,6 +172,7 @@ void TSearchFrm::CityListBoxKeyUp(int key) {
 void TSearchFrm::CityListBoxDblClick() { ExitBtnClick(); }
 
 void TSearchFrm::ExitBtnClick() {
+    BuildControls();
     const QList<QListWidgetItem*> selected = CityListBox->selectedItems();
     if (!selected.isEmpty())
         SelectedCode = EntryCode(selected.first());

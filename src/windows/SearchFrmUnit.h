@@ -19,6 +19,12 @@ class TSearchFrm : public QDialog {
     explicit TSearchFrm(QWidget* parent = nullptr); // FormCreate
     ~TSearchFrm() override;                         // FormDestroy
 
+    // The controls below are built on the first showing, so that a window most runs never open
+    // costs no widgets at start-up; until then they are null. The handlers that read them build
+    // them too. Tests that drive a control of a window never shown build them here first.
+    void EnsureControls();
+    void setVisible(bool visible) override;
+
     // Refills CityListBox from SearchText: at most 101 list lines, in table order, none selected.
     void FillCityList();
 
@@ -46,6 +52,8 @@ class TSearchFrm : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void BuildControls();
+
     bool filling_ = false; // the list is being refilled: its selection changes are not the user's
 };
 

@@ -22,6 +22,12 @@ class TSettingsFrm : public QDialog {
   public:
     explicit TSettingsFrm(QWidget* parent = nullptr);
 
+    // The controls below are built on the first showing, so that a window most runs never open
+    // costs no widgets at start-up; until then they are null. The handlers that read them build
+    // them too. Tests that drive a control of a window never shown build them here first.
+    void EnsureControls();
+    void setVisible(bool visible) override;
+
     void CityLApcBKeyUp(Qt::KeyboardModifiers shift, int vk);
     void ExitBtnClick();
     void CancelBtnClick();
@@ -49,6 +55,7 @@ class TSettingsFrm : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void BuildControls();
     void UpdateAccessibleCity();
 };
 

@@ -19,6 +19,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QPointer>
+#include <QRect>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -114,6 +116,58 @@ inline void StartProgram() {
 inline void StopProgram() {
     if (MeridelFrmUnit::MeridelFrm || SearchFrmUnit::SearchFrm)
         MeridelFrmUnit::DestroyWindows();
+}
+
+// A control of a secondary window: its object name and its place in the window.
+struct Control {
+    const char* name;
+    QRect geometry;
+};
+
+// The names of the controls that Tab visits, from `first` round to it again.
+inline QStringList TabOrderFrom(QWidget* first) {
+    QStringList names;
+    QWidget* w = first;
+    do {
+        if (w->focusPolicy() & Qt::TabFocus)
+            names << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w && w != first && names.size() < 20);
+    return names;
+}
+
+// A secondary window builds its controls on its first showing: just created it has none, after
+// the first showing it has `controls` at their places with Tab visiting `tabOrder`, and a later
+// showing builds nothing again. Call it on a window that was never shown.
+inline void VerifyControlsBuiltOnFirstShowing(QDialog* window, const std::vector<Control>& controls,
+                                              const QStringList& tabOrder) {
+    QVERIFY(!window->isVisible());
+    QCOMPARE(window->findChildren<QWidget*>(), QList<QWidget*>());
+
+    window->show();
+    QStringList names;
+    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        names << child->objectName();
+    QStringList expected;
+    for (const Control& c : controls)
+        expected << QLatin1String(c.name);
+    names.sort();
+    expected.sort();
+    QCOMPARE(names, expected);
+    for (const Control& c : controls) {
+        auto* w = window->findChild<QWidget*>(QLatin1String(c.name), Qt::FindDirectChildrenOnly);
+        QVERIFY2(w && w->isVisible(), c.name);
+        QCOMPARE(w->geometry(), c.geometry);
+    }
+    auto* first = window->findChild<QWidget*>(tabOrder.value(0), Qt::FindDirectChildrenOnly);
+    QVERIFY(first);
+    QCOMPARE(TabOrderFrom(first), tabOrder);
+
+    const QList<QWidget*> built = window->findChildren<QWidget*>();
+    window->hide();
+    window->show();
+    QCOMPARE(window->findChildren<QWidget*>(), built);
+    window->hide();
 }
 
 // Runs `step` inside the event loop of `dialog` once it is the modal window on screen. Fails the

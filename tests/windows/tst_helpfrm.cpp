@@ -94,7 +94,17 @@ class TestHelpFrm : public QObject {
     }
     void cleanup() { StopProgram(); }
 
+    void controlsBuiltOnFirstShowing() {
+        VerifyControlsBuiltOnFirstShowing(HelpFrm,
+                                          {{"Image1", {0, 0, 640, 487}},
+                                           {"VersionInfo", {32, 24, 575, 48}},
+                                           {"HelpTextM", {32, 80, 575, 320}},
+                                           {"ExitBtn", {280, 432, 79, 33}}},
+                                          {"HelpTextM", "ExitBtn"});
+    }
+
     void windowAsDesigned() {
+        HelpFrm->EnsureControls();
         QCOMPARE(HelpFrm->windowTitle(), QStringLiteral("Meridel Help"));
         QCOMPARE(HelpFrm->size(), QSize(640, 480));
         QVERIFY(HelpFrm->minimumSize() != HelpFrm->maximumSize());
@@ -116,6 +126,7 @@ class TestHelpFrm : public QObject {
     }
 
     void versionLine() {
+        HelpFrm->show();
         QCOMPARE(HelpFrm->VersionInfo->text(),
                  QStringLiteral("Meridel 3.0.3.100  ") + QString::fromUtf8(HelpFrmUnit::kClosingNotice));
     }

@@ -77,7 +77,27 @@ class TestSearchFrm : public QObject {
     }
     void cleanup() { StopProgram(); }
 
+    void controlsBuiltOnFirstShowing() {
+        VerifyControlsBuiltOnFirstShowing(SearchFrm,
+                                          {{"Image1", {0, 0, 350, 600}},
+                                           {"Label1", {8, 10, 335, 63}},
+                                           {"SearchF", {8, 96, 335, 25}},
+                                           {"CityListBox", {8, 144, 335, 373}},
+                                           {"CancelBtn", {48, 536, 79, 33}},
+                                           {"ExitBtn", {224, 536, 79, 33}}},
+                                          {"SearchF", "CityListBox", "CancelBtn", "ExitBtn"});
+    }
+
+    // OK on a window never shown: its list was never filled, so nothing is chosen.
+    void okBeforeAnyShowingChoosesNothing() {
+        SelectedCode = "ZRH";
+        SearchFrm->ExitBtnClick();
+        QCOMPARE(SelectedCode, std::string());
+        QVERIFY(!SearchFrm->isVisible());
+    }
+
     void windowAsDesigned() {
+        SearchFrm->EnsureControls();
         QCOMPARE(SearchFrm->windowTitle(), QStringLiteral("Meridel Search"));
         QCOMPARE(SearchFrm->size(), QSize(350, 584));
         QCOMPARE(SearchFrm->minimumSize(), SearchFrm->maximumSize());

@@ -47,7 +47,36 @@ class TestSettingsFrm : public QObject {
     }
     void cleanup() { StopProgram(); }
 
+    void controlsBuiltOnFirstShowing() {
+        VerifyControlsBuiltOnFirstShowing(SettingsFrm,
+                                          {{"Image1", {0, 0, 300, 300}},
+                                           {"Label1", {8, 8, 280, 104}},
+                                           {"CityLApcB", {48, 120, 56, 25}},
+                                           {"CityLName_F", {120, 120, 136, 25}},
+                                           {"MDYBtn", {88, 156, 16, 21}},
+                                           {"CityLName_F1", {120, 156, 136, 25}},
+                                           {"DMYBtn", {88, 180, 16, 21}},
+                                           {"CityLName_F2", {120, 180, 136, 25}},
+                                           {"ExactZonesCB", {88, 210, 16, 21}},
+                                           {"ExactZones_F", {120, 210, 168, 42}},
+                                           {"CancelBtn", {48, 256, 79, 33}},
+                                           {"ExitBtn", {168, 256, 79, 33}}},
+                                          {"CityLApcB", "MDYBtn", "DMYBtn", "CancelBtn", "ExitBtn", "ExactZonesCB"});
+    }
+
+    // OK on a window never shown commits its controls as designed: "SEA" in the field, neither
+    // date order checked, the box clear.
+    void okBeforeAnyShowingReadsTheDesignedControls() {
+        restartWith("LocalCity=JFK\r\nDateFormat=dd-mm-yyyy");
+        SettingsFrm->ExitBtnClick();
+        QCOMPARE(MeridelFrmUnit::LocalCode, std::string("SEA"));
+        QCOMPARE(INIUnit::Settings.DateFormat, std::string("dd-mm-yyyy"));
+        QCOMPARE(INIUnit::Settings.ExactZones, std::optional<bool>());
+        QVERIFY(!SettingsFrm->isVisible());
+    }
+
     void windowAsDesigned() {
+        SettingsFrm->EnsureControls();
         QCOMPARE(SettingsFrm->windowTitle(), QStringLiteral("Meridel Settings"));
         QCOMPARE(SettingsFrm->size(), QSize(300, 300));
         QCOMPARE(SettingsFrm->minimumSize(), SettingsFrm->maximumSize());
@@ -82,6 +111,7 @@ class TestSettingsFrm : public QObject {
     }
 
     void exactZonesBoxAsDesigned() {
+        SettingsFrm->EnsureControls();
         QCOMPARE(SettingsFrm->ExactZones_F->text(), QStringLiteral("Exact time zones (from this PC)"));
         QCOMPARE(SettingsFrm->ExactZonesCB->accessibleName(), QStringLiteral("Exact time zones (from this PC)"));
         QVERIFY(SettingsFrm->ExactZonesCB->text().isEmpty());
