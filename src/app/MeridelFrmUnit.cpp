@@ -68,6 +68,10 @@ QImage PictureFor(const QString& name, QSize logical, qreal dpr) {
 // not kept: the window system copies what it takes, and the stock engine would hold every size
 // (some 350 kB) for the life of the program, reading them through the guessing reader besides.
 constexpr std::array kIconSides{16, 24, 32, 48, 64, 128, 256};
+// The sizes the window system is offered. X copies every offered size into a window property
+// as the window maps (the two largest alone are some 320 kB through the display connection, about
+// 18 ms of start-up); launchers and task switchers take the large icon from the installed theme.
+constexpr int kLargestOfferedSide = 64;
 
 // Every mode looks the same: this icon only ever marks a window.
 class ProgramIconEngine : public QIconEngine {
@@ -91,7 +95,8 @@ class ProgramIconEngine : public QIconEngine {
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
         QList<QSize> sizes;
         for (const int side : kIconSides)
-            sizes.append(QSize(side, side));
+            if (side <= kLargestOfferedSide)
+                sizes.append(QSize(side, side));
         return sizes;
     }
 

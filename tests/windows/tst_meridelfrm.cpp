@@ -1075,8 +1075,10 @@ class TestMeridelFrm : public QObject {
 
     void programIconInEverySize() {
         const QIcon icon = frm()->windowIcon();
+        // The window system is offered the small sizes only; a larger request still gets its own
+        // rendering, not a small one blown up.
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
         const QList<QSize> sizes{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
-        QCOMPARE(icon.availableSizes(), sizes);
         for (const QSize& size : sizes) {
             const QImage image = icon.pixmap(size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
             QCOMPARE(image, Rendered(QStringLiteral("icon-%1").arg(size.width())));
