@@ -19,7 +19,7 @@ quiet() { grep -v -e 'does not support raise' -e 'XDG_RUNTIME_DIR' -e 'built as 
 
 echo "== machine: $(nproc) cores, $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "== start-up under Xvfb and resident memory, against a plain window with the main window's widgets"
-"$root/bench/xstart.sh" "$build" 9 2>&1 | quiet
+"$root/bench/xstart.sh" "$build" 25 2>&1 | quiet
 echo "== start-up and peak memory"
 "$root/bench/startup.sh" "$build" 21 2>&1 | quiet
 echo "== idle ticking"
