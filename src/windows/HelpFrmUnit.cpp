@@ -182,7 +182,7 @@ QStringList GuideLines() {
     return text.split(QLatin1Char('\n'));
 }
 
-THelpFrm::THelpFrm(QWidget* parent) : QDialog(parent) {
+THelpFrm::THelpFrm(QWidget* parent) : BuiltOnFirstShowing(parent) {
     WindowParts::SetUpWindow(this, "HelpFrm", QStringLiteral("Meridel Help"));
     resize(640, 480);
     // Below the picture, when the window is made taller: the picture's lowest colour.
@@ -191,18 +191,7 @@ THelpFrm::THelpFrm(QWidget* parent) : QDialog(parent) {
     move(INIUnit::Settings.HelpLeft, INIUnit::Settings.HelpTop);
 }
 
-void THelpFrm::EnsureControls() { BuildControls(); }
-
-void THelpFrm::setVisible(bool visible) {
-    // Built before the base class shows the window, so the controls come up with it.
-    if (visible)
-        BuildControls();
-    QDialog::setVisible(visible);
-}
-
 void THelpFrm::BuildControls() {
-    if (Image1)
-        return;
     Image1 = new WindowParts::Picture(QStringLiteral(":/windows/help-background.svg"), this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 640, 487);
@@ -273,7 +262,7 @@ void THelpFrm::ExitBtnClick() { done(QDialog::Accepted); }
 void THelpFrm::reject() { ExitBtnClick(); }
 
 void THelpFrm::HelpTextMKeyUp(int key) {
-    BuildControls();
+    EnsureControls();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
         ExitBtn->click();
 }

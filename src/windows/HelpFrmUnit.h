@@ -2,6 +2,8 @@
 // The help window: the program's name and version and the user's guide.
 #pragma once
 
+#include "windows/WindowParts.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <string>
@@ -12,21 +14,16 @@ class QPushButton;
 
 namespace HelpFrmUnit {
 
-class THelpFrm : public QDialog {
+class THelpFrm : public WindowParts::BuiltOnFirstShowing {
     Q_OBJECT
   public:
     explicit THelpFrm(QWidget* parent = nullptr); // FormCreate
     ~THelpFrm() override;                         // FormDestroy
 
-    // The controls below are built on the first showing, so that a window most runs never open
-    // costs no widgets at start-up; until then they are null. The handlers that read them build
-    // them too. Tests that drive a control of a window never shown build them here first.
-    void EnsureControls();
-    void setVisible(bool visible) override;
-
     void ExitBtnClick();
     void HelpTextMKeyUp(int key);
 
+    // The controls: null until the first showing (see BuiltOnFirstShowing).
     QWidget* Image1 = nullptr;
     QLabel* VersionInfo = nullptr;
     QPlainTextEdit* HelpTextM = nullptr;
@@ -41,7 +38,7 @@ class THelpFrm : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void BuildControls();
+    void BuildControls() override;
 
     bool shownBefore_ = false;
     bool guideFilled_ = false;

@@ -33,25 +33,14 @@ std::string EntryCode(const QListWidgetItem* item) { return item->data(Qt::UserR
 
 } // namespace
 
-TSearchFrm::TSearchFrm(QWidget* parent) : QDialog(parent) {
+TSearchFrm::TSearchFrm(QWidget* parent) : BuiltOnFirstShowing(parent) {
     WindowParts::SetUpWindow(this, "SearchFrm", QStringLiteral("Meridel Search"));
     setFixedSize(350, 584);
     // FormCreate; the search field it empties is built empty on the first showing.
     move(INIUnit::Settings.SearchLeft, INIUnit::Settings.SearchTop);
 }
 
-void TSearchFrm::EnsureControls() { BuildControls(); }
-
-void TSearchFrm::setVisible(bool visible) {
-    // Built before the base class shows the window, so the controls come up with it.
-    if (visible)
-        BuildControls();
-    QDialog::setVisible(visible);
-}
-
 void TSearchFrm::BuildControls() {
-    if (Image1)
-        return;
     Image1 = new WindowParts::Picture(QStringLiteral(":/windows/search-background.svg"), this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 350, 600);
@@ -111,7 +100,7 @@ TSearchFrm::~TSearchFrm() {
 }
 
 void TSearchFrm::FillCityList() {
-    BuildControls();
+    EnsureControls();
     filling_ = true;
     CityListBox->clear();
     const std::string wanted = AirportData::AsciiUpper(SearchText);
@@ -143,13 +132,13 @@ void TSearchFrm::showEvent(QShowEvent* event) {
 }
 
 void TSearchFrm::SearchFChange() {
-    BuildControls();
+    EnsureControls();
     SearchText = SearchF->text().toStdString();
     FillCityList();
 }
 
 void TSearchFrm::SearchFKeyUp(int key) {
-    BuildControls();
+    EnsureControls();
     if ((WindowParts::IsEnterKey(key) || key == Qt::Key_Down) && CityListBox->count() > 0) {
         CityListBox->setFocus(Qt::OtherFocusReason);
         CityListBox->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
@@ -157,7 +146,7 @@ void TSearchFrm::SearchFKeyUp(int key) {
 }
 
 void TSearchFrm::CityListBoxSelectionChange() {
-    BuildControls();
+    EnsureControls();
     if (filling_ || CityListBox->count() == 0)
         return;
     const QList<QListWidgetItem*> selected = CityListBox->selectedItems();
@@ -172,7 +161,7 @@ void TSearchFrm::CityListBoxKeyUp(int key) {
 void TSearchFrm::CityListBoxDblClick() { ExitBtnClick(); }
 
 void TSearchFrm::ExitBtnClick() {
-    BuildControls();
+    EnsureControls();
     const QList<QListWidgetItem*> selected = CityListBox->selectedItems();
     if (!selected.isEmpty())
         SelectedCode = EntryCode(selected.first());

@@ -3,6 +3,8 @@
 // chosen code back in SelectedCode.
 #pragma once
 
+#include "windows/WindowParts.h"
+
 #include <QDialog>
 #include <string>
 
@@ -13,17 +15,11 @@ class QPushButton;
 
 namespace SearchFrmUnit {
 
-class TSearchFrm : public QDialog {
+class TSearchFrm : public WindowParts::BuiltOnFirstShowing {
     Q_OBJECT
   public:
     explicit TSearchFrm(QWidget* parent = nullptr); // FormCreate
     ~TSearchFrm() override;                         // FormDestroy
-
-    // The controls below are built on the first showing, so that a window most runs never open
-    // costs no widgets at start-up; until then they are null. The handlers that read them build
-    // them too. Tests that drive a control of a window never shown build them here first.
-    void EnsureControls();
-    void setVisible(bool visible) override;
 
     // Refills CityListBox from SearchText: at most 101 list lines, in table order, none selected.
     void FillCityList();
@@ -36,6 +32,7 @@ class TSearchFrm : public QDialog {
     void ExitBtnClick();
     void CancelBtnClick();
 
+    // The controls: null until the first showing (see BuiltOnFirstShowing).
     QWidget* Image1 = nullptr;
     QLabel* Label1 = nullptr;
     QLineEdit* SearchF = nullptr;
@@ -52,7 +49,7 @@ class TSearchFrm : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void BuildControls();
+    void BuildControls() override;
 
     bool filling_ = false; // the list is being refilled: its selection changes are not the user's
 };

@@ -41,23 +41,12 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x,
 }
 } // namespace
 
-TSettingsFrm::TSettingsFrm(QWidget* parent) : QDialog(parent) {
+TSettingsFrm::TSettingsFrm(QWidget* parent) : BuiltOnFirstShowing(parent) {
     WindowParts::SetUpWindow(this, "SettingsFrm", QStringLiteral("Meridel Settings"), Qt::WindowMinimizeButtonHint);
     setFixedSize(300, 300);
 }
 
-void TSettingsFrm::EnsureControls() { BuildControls(); }
-
-void TSettingsFrm::setVisible(bool visible) {
-    // Built before the base class shows the window, so the controls come up with it.
-    if (visible)
-        BuildControls();
-    QDialog::setVisible(visible);
-}
-
 void TSettingsFrm::BuildControls() {
-    if (Image1)
-        return;
     Image1 = new WindowParts::Picture(QStringLiteral(":/windows/settings-background.svg"), this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 300, 300);
@@ -165,12 +154,12 @@ void TSettingsFrm::hideEvent(QHideEvent* event) {
 }
 
 void TSettingsFrm::CityLApcBKeyUp(Qt::KeyboardModifiers shift, int vk) {
-    BuildControls();
+    EnsureControls();
     MeridelFrmUnit::ApcKeyUp(this, CityLApcB, CityLName_F, SettingsIndex, SettingsTyped, shift, vk);
 }
 
 void TSettingsFrm::ExitBtnClick() {
-    BuildControls(); // never shown: it commits the controls as designed
+    EnsureControls(); // never shown: it commits the controls as designed
     const std::string code = CityLApcB->text().toStdString();
     MeridelFrmUnit::SetLocalAirport(code, AirportData::AirportGMTOffset(AirportData::FindAirport(code)));
     if (MDYBtn->isChecked())

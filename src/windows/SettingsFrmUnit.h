@@ -3,6 +3,8 @@
 // month in dates, and whether the clocks come from the PC's time-zone database.
 #pragma once
 
+#include "windows/WindowParts.h"
+
 #include <QDialog>
 #include <string>
 
@@ -17,21 +19,16 @@ class AirportCodeEdit;
 
 namespace SettingsFrmUnit {
 
-class TSettingsFrm : public QDialog {
+class TSettingsFrm : public WindowParts::BuiltOnFirstShowing {
     Q_OBJECT
   public:
     explicit TSettingsFrm(QWidget* parent = nullptr);
-
-    // The controls below are built on the first showing, so that a window most runs never open
-    // costs no widgets at start-up; until then they are null. The handlers that read them build
-    // them too. Tests that drive a control of a window never shown build them here first.
-    void EnsureControls();
-    void setVisible(bool visible) override;
 
     void CityLApcBKeyUp(Qt::KeyboardModifiers shift, int vk);
     void ExitBtnClick();
     void CancelBtnClick();
 
+    // The controls: null until the first showing (see BuiltOnFirstShowing).
     QWidget* Image1 = nullptr;
     QLabel* Label1 = nullptr;
     MeridelFrmUnit::AirportCodeEdit* CityLApcB = nullptr;
@@ -55,7 +52,7 @@ class TSettingsFrm : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void BuildControls();
+    void BuildControls() override;
     void UpdateAccessibleCity();
 };
 

@@ -83,6 +83,19 @@ void Picture::paintEvent(QPaintEvent*) {
     Renderer()->render(&painter, QRectF(rect()));
 }
 
+void BuiltOnFirstShowing::EnsureControls() {
+    if (built_)
+        return;
+    built_ = true;
+    BuildControls();
+}
+
+void BuiltOnFirstShowing::setVisible(bool visible) {
+    if (visible)
+        EnsureControls();
+    QDialog::setVisible(visible);
+}
+
 bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDialog>
 #include <QFont>
 #include <QString>
 #include <QWidget>
@@ -65,6 +66,24 @@ void IgnoreStrayReleases(QWidget* widget);
 // The windows' Cancel and OK buttons: the standard picture, caption, object name and accessible
 // name, at their place. Neither is a default button (Enter in a window's field has a job of its
 // own there), and Enter acts on release (ClickOnEnterRelease).
+// A secondary window created at start-up that builds its controls on its first showing, so a
+// window most runs never open costs no widgets at start. Until then its controls are null; the
+// handlers that read them call EnsureControls first, and so may tests of a window never shown.
+class BuiltOnFirstShowing : public QDialog {
+    Q_OBJECT
+  public:
+    using QDialog::QDialog;
+    void EnsureControls();
+    // Builds before the base class shows the window, so the controls come up with it.
+    void setVisible(bool visible) override;
+
+  protected:
+    virtual void BuildControls() = 0; // once
+
+  private:
+    bool built_ = false;
+};
+
 enum class DialogButton { Cancel, OK };
 QPushButton* MakeDialogButton(QWidget* window, DialogButton kind, const QRect& geometry);
 
