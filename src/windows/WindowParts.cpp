@@ -147,26 +147,6 @@ class StrayReleaseFilter : public QObject {
     QSet<int> pressed_;
 };
 
-// Gives a button its style icon when it is first shown. Reading the style's icon files makes Qt
-// load every image format plugin to probe them; the windows start hidden, so that waits until
-// one opens.
-class IconOnFirstShow : public QObject {
-  public:
-    IconOnFirstShow(QAbstractButton* button, QStyle::StandardPixmap icon)
-        : QObject(button), button_(button), icon_(icon) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == button_ && event->type() == QEvent::Show && button_->icon().isNull())
-            button_->setIcon(button_->style()->standardIcon(icon_));
-        return false;
-    }
-
-  private:
-    QAbstractButton* button_;
-    QStyle::StandardPixmap icon_;
-};
-
 } // namespace
 
 void IgnoreStrayReleases(QWidget* widget) { widget->installEventFilter(new StrayReleaseFilter(widget)); }
@@ -175,9 +155,11 @@ void ClickOnEnterRelease(QAbstractButton* button) { button->installEventFilter(n
 
 QPushButton* MakeDialogButton(QWidget* window, DialogButton kind, const QRect& geometry) {
     const bool ok = kind == DialogButton::OK;
-    auto* button = new QPushButton(ok ? QStringLiteral("&OK") : QStringLiteral("&Cancel"), window);
-    button->installEventFilter(
-        new IconOnFirstShow(button, ok ? QStyle::SP_DialogOkButton : QStyle::SP_DialogCancelButton));
+    // Reading the style's icon files makes Qt probe them with every image format plugin; the
+    // windows build their buttons on first showing, so that waits until one opens.
+    auto* button =
+        new QPushButton(window->style()->standardIcon(ok ? QStyle::SP_DialogOkButton : QStyle::SP_DialogCancelButton),
+                        ok ? QStringLiteral("&OK") : QStringLiteral("&Cancel"), window);
     button->setObjectName(ok ? QStringLiteral("ExitBtn") : QStringLiteral("CancelBtn"));
     button->setGeometry(geometry);
     button->setAccessibleName(ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
