@@ -77,6 +77,14 @@ void ApcKeyUp(QWidget* owner, QLineEdit* field, QLabel* label, int& index, std::
         Finish(field, typed);
     };
 
+    // A key that moves to another airport: the typed letters start over, the whole code is selected.
+    const auto jumpTo = [&](int pos) {
+        typed.clear();
+        index = pos;
+        show();
+        SelectAll(field);
+    };
+
     switch (vk) {
     case 8: // Backspace
         if (!typed.empty()) {
@@ -85,49 +93,23 @@ void ApcKeyUp(QWidget* owner, QLineEdit* field, QLabel* label, int& index, std::
             show();
             SelectRest(field, typed);
         } else {
-            index = AirportData::FindAirport("AAA");
-            show();
-            SelectAll(field);
+            jumpTo(AirportData::FindAirport("AAA"));
         }
         return;
     case 32: // Space, Page Up, Home
     case 33:
-    case 36:
-        typed.clear();
-        index = 1;
-        show();
-        SelectAll(field);
-        return;
+    case 36: jumpTo(1); return;
     case 13: // Enter, F1
     case 112:
-        if (const std::string picked = SearchForCode ? SearchForCode(owner) : std::string(); !picked.empty()) {
-            typed.clear();
-            index = AirportData::FindAirport(picked);
-            show();
-            SelectAll(field);
-        }
+        if (const std::string picked = SearchForCode ? SearchForCode(owner) : std::string(); !picked.empty())
+            jumpTo(AirportData::FindAirport(picked));
         return;
     case 34: // Page Down, End
-    case 35:
-        typed.clear();
-        index = AirportData::AirportCount();
-        show();
-        SelectAll(field);
-        return;
+    case 35: jumpTo(AirportData::AirportCount()); return;
     case 37: // Left, Up
-    case 38:
-        typed.clear();
-        index = AirportData::PreviousAirport(index);
-        show();
-        SelectAll(field);
-        return;
+    case 38: jumpTo(AirportData::PreviousAirport(index)); return;
     case 39: // Right, Down
-    case 40:
-        typed.clear();
-        index = AirportData::NextAirport(index);
-        show();
-        SelectAll(field);
-        return;
+    case 40: jumpTo(AirportData::NextAirport(index)); return;
     default: break;
     }
 
