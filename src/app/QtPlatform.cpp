@@ -48,10 +48,7 @@ void EndEventLoop() {
     QCoreApplication::exit(0);
 }
 
-void PostEnd() {
-    QMetaObject::invokeMethod(
-        qApp, [] { EndEventLoop(); }, Qt::QueuedConnection);
-}
+void PostEnd() { QMetaObject::invokeMethod(qApp, &EndEventLoop, Qt::QueuedConnection); }
 
 void ToStderr(const QString& text) { std::fputs(qPrintable(text + QLatin1Char('\n')), stderr); }
 

@@ -37,7 +37,7 @@ void WatchEndSignals(QObject* owner, std::function<void()> onSignal) {
         onSignal();
     });
 
-    struct sigaction sa {};
+    struct sigaction sa = {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;

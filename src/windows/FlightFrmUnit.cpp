@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <algorithm>
+
 namespace FlightFrmUnit {
 
 TFlightFrm* FlightFrm = nullptr;

@@ -3,6 +3,7 @@
 // a fresh temporary folder, TZ fixed), and checks what it prints and how it exits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>

@@ -409,11 +409,13 @@ TEST_F(SettingsFile, SettingsWithOnlyCity1IsNoFirstRun) {
     EXPECT_EQ(INIUnit::Settings.City2, "GMT");
 }
 
+using NumberKey = std::int32_t INIUnit::INIUnitT::*;
+using TextKey = std::string INIUnit::INIUnitT::*;
 struct ValueCase {
     const char* name;
     std::string body; // the Settings section's lines
-    std::int32_t INIUnit::INIUnitT::*number;
-    std::string INIUnit::INIUnitT::*text;
+    NumberKey number;
+    TextKey text;
     std::int32_t expectedNumber;
     std::string expectedText;
 };
@@ -658,11 +660,11 @@ TEST_F(SettingsFile, SaveCreatesMissingParentsPrivately) {
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(ReadFile().substr(0, 12), "[Settings]\r\n");
     for (const char* sub : {"/home", "/home/.config", "/home/.config/meridel"}) {
-        struct stat st {};
+        struct stat st = {};
         ASSERT_EQ(::stat((root_ + sub).c_str(), &st), 0) << sub;
         EXPECT_EQ(st.st_mode & 07777, 0700u) << sub;
     }
-    struct stat st {};
+    struct stat st = {};
     ASSERT_EQ(::stat(root_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0755u) << "an existing folder keeps its mode";
 }
@@ -673,7 +675,7 @@ TEST_F(SettingsFile, SaveReplacesTheOldFileLeavingNoTemporary) {
     INIUnit::LoadSettings();
     ASSERT_TRUE(INIUnit::SaveSettings());
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"meridel.ini"});
-    struct stat st {};
+    struct stat st = {};
     ASSERT_EQ(::stat(Path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u) << "the user's permissions survive the rewrite";
 }
@@ -812,7 +814,7 @@ TEST_F(SettingsFile, FileOfSixteenMebibytesIsStillRead) {
 std::vector<std::string> Snapshot(const std::string& root) {
     std::vector<std::string> lines;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        struct stat st {};
+        struct stat st = {};
         if (::lstat(it->path().c_str(), &st) != 0)
             continue;
         std::string line =

@@ -32,11 +32,13 @@ const std::string kFirstRunMessage = std::string("First time using Meridel? You 
 
 // The fifteen keys of the Settings section, in the order they are read and written.
 enum class Kind { Integer, Code, Text };
+using NumberKey = std::int32_t INIUnitT::*;
+using TextKey = std::string INIUnitT::*;
 struct KeyDef {
     const char* name;
     Kind kind;
-    std::int32_t INIUnitT::*number;
-    std::string INIUnitT::*text;
+    NumberKey number;
+    TextKey text;
 };
 const KeyDef kKeys[] = {
     {"MainTop", Kind::Integer, &INIUnitT::MainTop, nullptr},
@@ -95,7 +97,7 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string&
         reason = std::strerror(errno);
         return ReadResult::Failed;
     }
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(fd, &st) != 0)
         reason = std::strerror(errno);
     else if (reason = NotRegular(st); reason.empty() && st.st_size > static_cast<off_t>(kMaxFileBytes))
@@ -129,7 +131,7 @@ int MakeFolders(const std::string& folder) {
     std::string path = folder;
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
-    struct stat st {};
+    struct stat st = {};
     if (::stat(path.c_str(), &st) == 0)
         return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
     for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
@@ -199,7 +201,7 @@ std::string LinkEnd(const std::string& link) {
 // FIFO, a device: as root, a link to /dev/null must never turn /dev/null into a file); "" when
 // target is a regular file or there is nothing there.
 std::string RefuseTarget(const std::string& target) {
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(target.c_str(), &st) != 0)
         return errno == ENOENT ? std::string() : std::strerror(errno);
     return NotRegular(st);
@@ -210,7 +212,7 @@ std::string RefuseTarget(const std::string& target) {
 // "" on success, else the reason.
 std::string ReplaceFile(const std::string& path, const std::string& bytes) {
     std::string target = path;
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         // A linked settings file (dotfiles) stays linked: replace what it points at.
         if (char* real = ::realpath(path.c_str(), nullptr)) {
