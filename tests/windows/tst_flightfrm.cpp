@@ -55,7 +55,8 @@ class TestFlightFrm : public QObject {
         });
         poll.start();
         openMenu(nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(!FlightFrmUnit::FlightFrm || !FlightFrmUnit::FlightFrm->isVisible(), 20000);
+        QVERIFY(QTest::qWaitFor([&] { return !FlightFrmUnit::FlightFrm || !FlightFrmUnit::FlightFrm->isVisible(); },
+                                20000));
         QVERIFY(menuSeen);
     }
 

@@ -351,7 +351,7 @@ class TestHelpFrm : public QObject {
         HelpFrm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(HelpFrm));
         QTest::keyClick(HelpFrm, Qt::Key_O, Qt::AltModifier);
-        QTRY_VERIFY(!HelpFrm->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return !HelpFrm->isVisible(); }));
         QCOMPARE(HelpFrm->result(), int(QDialog::Accepted));
     }
 

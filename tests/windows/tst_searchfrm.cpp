@@ -205,7 +205,7 @@ class TestSearchFrm : public QObject {
         const QPoint at = EntryCentre(0);
         QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list->viewport(), &hover);
-        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return QToolTip::isVisible(); }));
         QCOMPARE(QToolTip::text(), line);
         QToolTip::hideText();
     }

@@ -128,7 +128,7 @@ class TestSettingsFrm : public QObject {
         QTest::keyClick(SettingsFrm->ExactZonesCB, Qt::Key_Space);
         QVERIFY(SettingsFrm->ExactZonesCB->isChecked());
         QTest::keyClick(SettingsFrm->ExactZonesCB, Qt::Key_C, Qt::AltModifier);
-        QTRY_VERIFY(!SettingsFrm->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return !SettingsFrm->isVisible(); }));
         QCOMPARE(SettingsFrm->result(), int(QDialog::Rejected));
         QCOMPARE(INIUnit::Settings.ExactZones, std::optional<bool>());
     }
