@@ -265,7 +265,8 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
     if (flight) {
         const int values = int(o.depart.has_value()) + int(o.arrive.has_value()) + int(o.duration.has_value());
         if (list || find || audit || o.limit || windowOnlyOption)
-            r.error = WithHelp("--flight takes none of --list, --find, --limit, --audit, --local, --at, --shift, --utc");
+            r.error =
+                WithHelp("--flight takes none of --list, --find, --limit, --audit, --local, --at, --shift, --utc");
         else if (o.codes.size() != 2)
             r.error = WithHelp("--flight needs two airport codes, FROM and TO");
         else if (values != 2)

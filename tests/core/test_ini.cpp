@@ -29,8 +29,8 @@
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <tuple>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MERIDEL_TEST_ASAN 1
@@ -561,8 +561,7 @@ std::string WithKey(std::string text, const std::string& key) {
     return text;
 }
 
-class SwitchKey : public SettingsFile,
-                  public ::testing::WithParamInterface<std::tuple<SwitchKeyDef, SwitchCase>> {};
+class SwitchKey : public SettingsFile, public ::testing::WithParamInterface<std::tuple<SwitchKeyDef, SwitchCase>> {};
 
 TEST_P(SwitchKey, ReadWhenPresentWrittenOnceSet) {
     const auto& [sw, c] = GetParam();
@@ -600,15 +599,15 @@ TEST_P(SwitchKey, ReadWhenPresentWrittenOnceSet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, SwitchKey,
-    ::testing::Combine(
-        ::testing::ValuesIn(kSwitchKeys),
-        ::testing::Values(SwitchCase{"AbsentStaysAbsent", "", std::nullopt, std::nullopt, ""},
-                          SwitchCase{"On", "KEY=1\n", true, std::nullopt, "KEY=1"},
-                          SwitchCase{"OffIsKept", "key = 0\n", false, std::nullopt, "key=0"},
-                          SwitchCase{"SetOnAppendsTheKey", "", std::nullopt, true, "KEY=1"},
-                          SwitchCase{"SetOffReplacesOn", "KEY=1\n", true, false, "KEY=0"},
-                          // Not a value the program writes: not set, and left in the file untouched.
-                          SwitchCase{"OtherValueIsLeftAsWritten", "KEY=yes\n", std::nullopt, std::nullopt, "KEY=yes"})),
+    ::testing::Combine(::testing::ValuesIn(kSwitchKeys),
+                       ::testing::Values(SwitchCase{"AbsentStaysAbsent", "", std::nullopt, std::nullopt, ""},
+                                         SwitchCase{"On", "KEY=1\n", true, std::nullopt, "KEY=1"},
+                                         SwitchCase{"OffIsKept", "key = 0\n", false, std::nullopt, "key=0"},
+                                         SwitchCase{"SetOnAppendsTheKey", "", std::nullopt, true, "KEY=1"},
+                                         SwitchCase{"SetOffReplacesOn", "KEY=1\n", true, false, "KEY=0"},
+                                         // Not a value the program writes: not set, and left in the file untouched.
+                                         SwitchCase{"OtherValueIsLeftAsWritten", "KEY=yes\n", std::nullopt,
+                                                    std::nullopt, "KEY=yes"})),
     [](const auto& p) { return std::string(std::get<0>(p.param).key) + "_" + std::get<1>(p.param).name; });
 
 TEST_F(SettingsFile, SwitchesSetOnAFirstRunComeAfterTheFifteenKeys) {
