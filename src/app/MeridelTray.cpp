@@ -68,7 +68,7 @@ int MsToNextMinute(double now) {
     return static_cast<int>(60000 - intoMinute) + kPastTheMinuteMs;
 }
 
-MeridelTray::MeridelTray(TMeridelFrm& window) : QObject(&window), window_(window) {
+MeridelTray::MeridelTray(TMeridelFrm& window) : QObject(&window), window_(window), minute_(this) {
     icon_ = new QSystemTrayIcon(window.windowIcon(), this);
     icon_->setObjectName(QStringLiteral("TrayIcon"));
     BuildMenu();
@@ -88,6 +88,7 @@ MeridelTray::MeridelTray(TMeridelFrm& window) : QObject(&window), window_(window
                                 QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { CheckAvailability(); });
 
+    minute_.setObjectName(QStringLiteral("TrayMinuteTimer"));
     minute_.setSingleShot(true);
     minute_.setTimerType(Qt::PreciseTimer);
     connect(&minute_, &QTimer::timeout, this, &MeridelTray::OnTheMinute);

@@ -67,7 +67,7 @@ class MeridelTray : public QObject {
     QAction* keepItem_ = nullptr;
     QAction* autostartItem_ = nullptr;
     QAction* showHideItem_ = nullptr;
-    QTimer minute_;
+    QTimer minute_; // a child too, so that tests find it
     bool available_ = false;
 };
 
