@@ -2,6 +2,8 @@
 #include "app/MeridelFrmUnit.h"
 
 #include "airports/AirportData.h"
+#include "app/Autostart.h"
+#include "app/MeridelTray.h"
 #include "dls/DLSRules.h"
 #include "settings/INIUnit.h"
 #include "shared/AirportCodeEdit.h"
@@ -24,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
@@ -310,10 +313,14 @@ TMeridelFrm::TMeridelFrm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHi
             AppPropsDeactivate();
     });
     FormCreate();
+    if (INIUnit::TrayIconOn() && !Platform::EndRequested())
+        Tray = new MeridelTray(*this);
 }
 
 TMeridelFrm::~TMeridelFrm() {
     qApp->removeEventFilter(this);
+    delete Tray; // its menu calls back into this window
+    Tray = nullptr;
     Timer1->stop();
     FormDestroy();
     // Closing the window moves the focus: no handler of this half-destroyed object may run.
@@ -619,19 +626,139 @@ void TMeridelFrm::ShowCommandMenu(const QPoint& globalPos) {
     // Built afresh each time: it is rarely opened, and costs nothing at start-up.
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("CommandMenu"));
-    const auto add = [&menu](const QString& text, const QString& keys, auto&& action) {
-        QAction* item = menu.addAction(keys.isEmpty() ? text : text + QLatin1Char('\t') + keys);
-        connect(item, &QAction::triggered, &menu, action);
+    menu.setToolTipsVisible(true); // why an item is greyed
+    AddCommandItems(menu, false);
+    menu.addSeparator();
+    UpdateKeepInTrayItem(AddKeepInTrayItem(menu));
+    UpdateAutostartItem(AddAutostartItem(menu));
+    menu.addSeparator();
+    QAction* minimize = menu.addAction(QStringLiteral("&Minimize"));
+    connect(minimize, &QAction::triggered, &menu, [this] { MinimizeBtn->click(); });
+    QAction* exit = menu.addAction(QStringLiteral("E&xit\tEsc"));
+    connect(exit, &QAction::triggered, &menu, [this] { ExitBtn->click(); });
+    menu.exec(globalPos);
+}
+
+void TMeridelFrm::AddCommandItems(QMenu& menu, bool fromTray) {
+    const auto add = [&menu, fromTray, this](const QString& text, const QString& keys, auto&& action) {
+        // The Alt keys are the window's: the tray's menu does not offer them.
+        QAction* item = menu.addAction(fromTray || keys.isEmpty() ? text : text + QLatin1Char('\t') + keys);
+        if (!fromTray) {
+            connect(item, &QAction::triggered, &menu, action);
+            return;
+        }
+        // Queued: a StatusNotifierItem host is waiting for its call to return. The window comes
+        // up first, since every command works in it.
+        connect(item, &QAction::triggered, &menu, [this, action] {
+            QTimer::singleShot(0, this, [this, action] {
+                ShowFromTray();
+                action();
+            });
+        });
     };
     add(QStringLiteral("&Help"), QStringLiteral("Alt+H"), [this] { HelpBtn->click(); });
     add(QStringLiteral("&Find an airport"), QStringLiteral("Alt+F"), [this] { SearchBtn->click(); });
     add(QStringLiteral("&Time shifter"), QStringLiteral("Alt+T"), [this] { CalcBtn->click(); });
     add(QStringLiteral("&Settings"), QStringLiteral("Alt+S"), [this] { SettingsBtn->click(); });
     add(QStringLiteral("F&light times..."), QString(), [this] { FlightTimesClick(); });
-    menu.addSeparator();
-    add(QStringLiteral("&Minimize"), QString(), [this] { MinimizeBtn->click(); });
-    add(QStringLiteral("E&xit"), QStringLiteral("Esc"), [this] { ExitBtn->click(); });
-    menu.exec(globalPos);
+}
+
+QAction* TMeridelFrm::AddKeepInTrayItem(QMenu& menu) {
+    QAction* item = menu.addAction(QStringLiteral("&Keep in the tray"));
+    item->setObjectName(QStringLiteral("KeepInTrayItem"));
+    item->setCheckable(true);
+    // Queued: turning it off takes the tray's own menu away.
+    connect(item, &QAction::triggered, this,
+            [this](bool on) { QTimer::singleShot(0, this, [this, on] { KeepInTrayClick(on); }); });
+    return item;
+}
+
+QAction* TMeridelFrm::AddAutostartItem(QMenu& menu) {
+    QAction* item = menu.addAction(QStringLiteral("Start with my &desktop session"));
+    item->setObjectName(QStringLiteral("AutostartItem"));
+    item->setCheckable(true);
+    connect(item, &QAction::triggered, this, [this](bool on) { AutostartClick(on); });
+    return item;
+}
+
+void TMeridelFrm::UpdateKeepInTrayItem(QAction* item) const {
+    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+    item->setChecked(INIUnit::TrayIconOn());
+    item->setEnabled(available);
+    item->setToolTip(available ? QString()
+                               : QStringLiteral("This desktop has no tray for icons.\nOn GNOME, install the "
+                                                "AppIndicator extension\n(gnome-shell-extension-appindicator)."));
+}
+
+void TMeridelFrm::UpdateAutostartItem(QAction* item) const { item->setChecked(Autostart::Present()); }
+
+void TMeridelFrm::KeepInTrayClick(bool on) {
+    INIUnit::Settings.TrayIcon = on;
+    if (on && !Tray) {
+        Tray = new MeridelTray(*this);
+    } else if (!on && Tray) {
+        if (!isVisible())
+            ShowFromTray();
+        Tray->deleteLater(); // this may be its own menu's item
+        Tray = nullptr;
+    }
+}
+
+void TMeridelFrm::AutostartClick(bool on) {
+    if (const std::string failure = on ? Autostart::Create() : Autostart::Remove(); !failure.empty())
+        Platform::ShowInfo(
+            std::string(on ? "Unable to write the autostart entry " : "Unable to remove the autostart entry ") +
+            Autostart::EntryPath() + '\r' + failure);
+    if (Tray)
+        Tray->UpdateMenu();
+}
+
+bool TMeridelFrm::TrayInUse() const { return Tray && Tray->Available(); }
+
+void TMeridelFrm::TrayIconClick() {
+    if (isVisible() && !isMinimized())
+        HideToTray();
+    else
+        ShowFromTray();
+}
+
+void TMeridelFrm::HideToTray() {
+    if (!Tray || !Tray->CheckAvailability())
+        return; // never hidden with no way back
+    Tray->RefreshToolTip();
+    hide();
+    StopClocksWhileHidden();
+    Tray->UpdateMenu();
+}
+
+void TMeridelFrm::ShowFromTray() {
+    showNormal();
+    raise();
+    activateWindow();
+    RestartClocksWhenShown();
+    if (Tray)
+        Tray->UpdateMenu();
+}
+
+void TMeridelFrm::TrayGone() {
+    if (!isVisible())
+        ShowFromTray();
+    else if (Tray)
+        Tray->UpdateMenu();
+}
+
+void TMeridelFrm::StopClocksWhileHidden() { Timer1->stop(); }
+
+void TMeridelFrm::RestartClocksWhenShown() {
+    if (ShiftMode || Platform::EndRequested() || Timer1->isActive())
+        return;
+    Timer1->start();
+    Timer1Timer(); // the present at once, not a tick later
+}
+
+void TMeridelFrm::HideMinimisedToTray() {
+    if (isMinimized() && isVisible() && TrayInUse())
+        HideToTray();
 }
 
 void TMeridelFrm::FlightTimesClick() {
@@ -736,9 +863,11 @@ void TMeridelFrm::changeEvent(QEvent* event) {
         const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
         const bool now = windowState() & Qt::WindowMinimized;
         const bool before = old & Qt::WindowMinimized;
-        if (now && !before)
+        if (now && !before) {
             AppPropsMinimize();
-        else if (!now && before)
+            if (TrayInUse()) // once the state change is through
+                QTimer::singleShot(0, this, &TMeridelFrm::HideMinimisedToTray);
+        } else if (!now && before)
             AppPropsRestore();
     }
     QWidget::changeEvent(event);

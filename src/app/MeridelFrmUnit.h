@@ -16,8 +16,10 @@
 #include <string_view>
 
 class QAbstractButton;
+class QAction;
 class QApplication;
 class QKeyEvent;
+class QMenu;
 class QMouseEvent;
 class QSlider;
 class QTimer;
@@ -29,6 +31,7 @@ void InitMeridelResources();
 namespace MeridelFrmUnit {
 
 class AirportCodeEdit;
+class MeridelTray;
 class TMeridelFrm;
 extern TMeridelFrm* MeridelFrm;
 
@@ -125,6 +128,27 @@ class TMeridelFrm : public QWidget {
     // Shift+F10) and the flight times window it opens.
     void ShowCommandMenu(const QPoint& globalPos);
     void FlightTimesClick();
+    // The items the command menu and the tray's menu share: the commands (from the tray each
+    // first shows the window), and the two switches, checked as things stand when updated.
+    void AddCommandItems(QMenu& menu, bool fromTray);
+    QAction* AddKeepInTrayItem(QMenu& menu);
+    QAction* AddAutostartItem(QMenu& menu);
+    void UpdateKeepInTrayItem(QAction* item) const;
+    void UpdateAutostartItem(QAction* item) const;
+
+    // "Keep in the tray" (TrayIcon in the settings): the tray icon exists while it is on.
+    MeridelTray* Tray = nullptr;
+    void KeepInTrayClick(bool on);
+    // "Start with my desktop session": writes or removes the autostart entry.
+    void AutostartClick(bool on);
+    // On, and the desktop has a tray to come back from.
+    bool TrayInUse() const;
+    // Left click on the tray icon: shows and raises a hidden or minimised window, hides a shown one.
+    void TrayIconClick();
+    void HideToTray();
+    void ShowFromTray();
+    // The desktop's tray has gone: a hidden window is shown, so the user is never left without one.
+    void TrayGone();
 
     void BackgroundMouseDown(QMouseEvent* event);
     void BackgroundMouseMove(QMouseEvent* event);
@@ -140,6 +164,12 @@ class TMeridelFrm : public QWidget {
 
   private:
     void BuildControls();
+    // While the window is hidden in the tray no tick runs; shown again, the clocks start at once
+    // (unless the time shifter holds them).
+    void StopClocksWhileHidden();
+    void RestartClocksWhenShown();
+    // With the tray in use, a minimised window leaves the task bar for the tray.
+    void HideMinimisedToTray();
     void ShrinkButton(QAbstractButton* button, bool focused);
     void ShowCityRow(QLineEdit* field, QLabel* label, int index);
 

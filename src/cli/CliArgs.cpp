@@ -40,6 +40,7 @@ constexpr OptionDef kOptions[] = {
     {"--date-format", Value::Required},
     {"--time-format", Value::Required},
     {"--json", Value::None},
+    {"--utc", Value::None},
     {"--find", Value::Required},
     {"--limit", Value::Required},
     {"--list", Value::None},
@@ -207,6 +208,9 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
         } else if (name == "--json") {
             o.json = true;
             clockOption = true;
+        } else if (name == "--utc") {
+            o.utc = true;
+            clockOption = windowOnlyOption = true;
         } else if (name == "--find") {
             o.findText = value;
             find = true;
@@ -261,7 +265,8 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
     if (flight) {
         const int values = int(o.depart.has_value()) + int(o.arrive.has_value()) + int(o.duration.has_value());
         if (list || find || audit || o.limit || windowOnlyOption)
-            r.error = WithHelp("--flight takes none of --list, --find, --limit, --audit, --local, --at, --shift");
+            r.error =
+                WithHelp("--flight takes none of --list, --find, --limit, --audit, --local, --at, --shift, --utc");
         else if (o.codes.size() != 2)
             r.error = WithHelp("--flight needs two airport codes, FROM and TO");
         else if (values != 2)
@@ -282,7 +287,7 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
     } else if ((list || find) && (clockOption || !o.codes.empty())) {
         r.error = WithHelp(std::string(list ? "--list" : "--find") +
                            " takes no airport codes and none of --local, --at, --shift, --date-format, "
-                           "--time-format, --json, --exact, --rules");
+                           "--time-format, --json, --utc, --exact, --rules");
     } else if (o.limit && !find) {
         r.error = WithHelp("--limit goes with --find");
     }
@@ -312,6 +317,8 @@ Codes are three characters and must name an airport exactly (any letter case).
   --json               one JSON array, one object per clock, the local clock first:
                        code, city, date, time, dst, saving_minutes, hint, utc, zone
                        (zone: the IANA zone the clock followed, "" for a rule)
+  --utc                a UTC line after the clocks: the date, and the time on the
+                       24-hour clock (HH:MM); the JSON carries utc in every object
   --exact              exact time zones for this run: UTC and the local clock from
                        the PC's time zone (TZ, /etc/localtime), each built-in
                        airport from its zone in the PC's time-zone database

@@ -92,12 +92,22 @@ std::string PadLeft(const std::string& s, std::size_t width) {
     return w >= width ? s : std::string(width - w, ' ') + s;
 }
 
-void PrintTable(const std::vector<ClockLine>& lines) {
+// The UTC that the clocks follow, as --utc prints it under them.
+struct UtcLine {
+    std::string date;
+    std::string time; // HH:MM, 24-hour
+};
+
+void PrintTable(const std::vector<ClockLine>& lines, const std::optional<UtcLine>& utc) {
     std::size_t codeW = 0, dateW = 0, timeW = 0;
     for (const auto& l : lines) {
         codeW = std::max(codeW, Cli::DisplayWidth(Cli::ForTerminal(l.code)));
         dateW = std::max(dateW, Cli::DisplayWidth(Cli::ForTerminal(l.row.date)));
         timeW = std::max(timeW, Cli::DisplayWidth(Cli::ForTerminal(l.row.time)));
+    }
+    if (utc) {
+        dateW = std::max(dateW, Cli::DisplayWidth(Cli::ForTerminal(utc->date)));
+        timeW = std::max(timeW, Cli::DisplayWidth(utc->time));
     }
     for (const auto& l : lines) {
         std::string s = l.local ? "LOCAL" : "     ";
@@ -106,6 +116,14 @@ void PrintTable(const std::vector<ClockLine>& lines) {
         s += "  " + PadLeft(Cli::ForTerminal(l.row.time), timeW);
         s += l.row.bold ? "  DST" : "     ";
         s += "  " + Cli::ForTerminal(l.city);
+        std::cout << RightTrimmed(s) << '\n';
+    }
+    // In the first column, where no code can stand: an airport may well be called UTC.
+    if (utc) {
+        std::string s = "UTC  ";
+        s += "  " + std::string(codeW, ' ');
+        s += "  " + PadRight(Cli::ForTerminal(utc->date), dateW);
+        s += "  " + PadLeft(utc->time, timeW);
         std::cout << RightTrimmed(s) << '\n';
     }
 }
@@ -205,10 +223,13 @@ int RunClocks(const Cli::Options& o) {
                          minutes(cityRows[k].saving), utcText});
     }
 
+    std::optional<UtcLine> utcLine;
+    if (o.utc)
+        utcLine = UtcLine{Clock::FormatDateTime(dateFormat, base.utc), Clock::FormatDateTime("hh:nn", base.utc)};
     if (o.json)
         PrintJson(lines);
     else
-        PrintTable(lines);
+        PrintTable(lines, utcLine);
     return 0;
 }
 

@@ -276,6 +276,35 @@ INSTANTIATE_TEST_SUITE_P(
                   "       LHR  07-02-2012  4:00 AM  DST  London\n"
                   "       GMT  07-02-2012  3:00 AM       Greenwich Mean Time\n",
                   "PST8PDT"},
+        // --utc: the UTC the clocks follow, under them, its date in the date format and its
+        // time on the 24-hour clock whatever the time format; UTC in the first column.
+        ClockCase{"UtcUnderTheClocks",
+                  "",
+                  {"--at", "2012-07-01 20:00", "--local", "SEA", "--utc", "LHR", "KTM"},
+                  "LOCAL  SEA  07-01-2012  8:00 PM  DST  Seattle\n"
+                  "       LHR  07-02-2012  4:00 AM  DST  London\n"
+                  "       KTM  07-02-2012  8:45 AM       Kathmandu\n"
+                  "UTC         07-02-2012    03:00\n"},
+        ClockCase{"UtcInTheSettingsFormats",
+                  kSettingsJfkYytAdl,
+                  {"--at", "2012-01-15 23:30", "--utc"},
+                  "LOCAL  JFK  15-01-2012  23:30       New York\n"
+                  "       YYT  16-01-2012  01:00       Saint Johns\n"
+                  "       ADL  16-01-2012  15:00  DST  Adelaide\n"
+                  "UTC         16-01-2012  04:30\n"},
+        ClockCase{"UtcOfTheShiftedMoment",
+                  "",
+                  {"--at", "2012-07-01 20:30", "--shift", "5", "--local", "SEA", "--utc", "LHR"},
+                  "LOCAL  SEA  07-02-2012   2:00 AM  DST  Seattle\n"
+                  "       LHR  07-02-2012  10:00 AM  DST  London\n"
+                  "UTC         07-02-2012     09:00\n"},
+        ClockCase{"UtcFromThePcsZoneInExactMode",
+                  "",
+                  {"--exact", "--utc", "--at", "2026-07-01 20:00", "--local", "JFK", "MEX"},
+                  "LOCAL  JFK  07-01-2026  8:00 PM  DST  New York\n"
+                  "       MEX  07-01-2026  9:00 PM       Mexico City\n"
+                  "UTC         07-02-2026    03:00\n",
+                  "America/Los_Angeles"},
         // The shifter's base: the hour rounded by the minutes, then :00:01, then the shift.
         ClockCase{"ShiftRoundsUpThenMoves",
                   "",
@@ -593,6 +622,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ListWithCodes", "", {"--list", "LHR"}, 2, "--list takes no airport codes"},
         ErrorCase{"FindWithJson", "", {"--find", "sea", "--json"}, 2, "--find takes no airport codes"},
         ErrorCase{"ListAndFind", "", {"--list", "--find", "sea"}, 2, "--list and --find cannot be combined"},
+        ErrorCase{"UtcWithList", "", {"--list", "--utc"}, 2, "--list takes no airport codes"},
+        ErrorCase{"UtcWithFlight",
+                  "",
+                  {"--flight", "JFK", "LHR", "--depart", "2026-03-28 21:00", "--duration", "7:05", "--utc"},
+                  2,
+                  "--flight takes none of"},
+        ErrorCase{"UtcWithValue", "", {"--utc=1"}, 2, "--utc takes no value"},
         ErrorCase{"ExactAndRules", "", {"--exact", "--rules"}, 2, "--exact and --rules cannot be combined"},
         ErrorCase{"AuditWithCodes", "", {"--audit", "LHR"}, 2, "--audit takes no airport codes"},
         ErrorCase{"AuditWithExact", "", {"--audit", "--exact"}, 2, "--audit takes no airport codes"},
@@ -631,6 +667,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "DLS Rule ABC not found\n",
                   true}),
     [](const ::testing::TestParamInfo<ErrorCase>& p) { return std::string(p.param.name); });
+
+// The JSON carries utc in every object already: --utc adds nothing to it.
+TEST_F(CliTest, UtcLeavesTheJsonAsItIs) {
+    const std::vector<std::string> args = {"--json", "--at", "2012-07-01 20:00", "--local", "SEA", "LHR"};
+    std::vector<std::string> withUtc = args;
+    withUtc.push_back("--utc");
+    const RunResult plain = Run(args), utc = Run(withUtc);
+    ASSERT_EQ(utc.exitCode, 0) << utc.err;
+    EXPECT_NE(plain.out.find("\"utc\": \"2012-07-02T03:00:00Z\""), std::string::npos) << plain.out;
+    EXPECT_EQ(utc.out, plain.out);
+}
 
 // Every JSON object ends with the zone the clock followed: the PC's own for the local clock.
 TEST_F(CliTest, JsonNamesTheZoneEachClockFollowed) {

@@ -23,11 +23,14 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MERIDEL_TEST_ASAN 1
@@ -531,8 +534,10 @@ std::string AsciiLower(std::string s) {
     return s;
 }
 
-// ExactZones: read when the file has it, written only once set, so every other file stays as it was.
-struct ExactZonesCase {
+// The switches ExactZones and TrayIcon: read when the file has them, written only once set, so
+// every other file stays as it was. "KEY" and "key" in a case stand for the switch's name as
+// written and in small letters.
+struct SwitchCase {
     const char* name;
     std::string settingsLines; // after [Settings]
     std::optional<bool> read;  // what LoadSettings finds
@@ -540,49 +545,80 @@ struct ExactZonesCase {
     std::string writtenLine;   // the line SaveSettings leaves, "" for none
 };
 
-class ExactZonesKey : public SettingsFile, public ::testing::WithParamInterface<ExactZonesCase> {};
+struct SwitchKeyDef {
+    const char* key;
+    std::optional<bool> INIUnit::INIUnitT::*value;
+    bool (*on)();
+};
 
-TEST_P(ExactZonesKey, ReadWhenPresentWrittenOnceSet) {
-    const ExactZonesCase& c = GetParam();
-    WriteFile("[Settings]\nLocalCity=JFK\n" + c.settingsLines);
+const SwitchKeyDef kSwitchKeys[] = {
+    {"ExactZones", &INIUnit::INIUnitT::ExactZones, &INIUnit::ExactZonesOn},
+    {"TrayIcon", &INIUnit::INIUnitT::TrayIcon, &INIUnit::TrayIconOn},
+};
+
+std::string WithKey(std::string text, const std::string& key) {
+    for (const auto& [from, to] : {std::pair{std::string("KEY"), key}, std::pair{std::string("key"), AsciiLower(key)}})
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    return text;
+}
+
+class SwitchKey : public SettingsFile, public ::testing::WithParamInterface<std::tuple<SwitchKeyDef, SwitchCase>> {};
+
+TEST_P(SwitchKey, ReadWhenPresentWrittenOnceSet) {
+    const auto& [sw, c] = GetParam();
+    WriteFile("[Settings]\nLocalCity=JFK\n" + WithKey(c.settingsLines, sw.key));
     INIUnit::LoadSettings();
-    EXPECT_EQ(INIUnit::Settings.ExactZones, c.read);
-    EXPECT_EQ(INIUnit::ExactZonesOn(), c.read.value_or(false));
+    EXPECT_EQ(INIUnit::Settings.*sw.value, c.read);
+    EXPECT_EQ(sw.on(), c.read.value_or(false));
+    // The other switch is not touched by this one.
+    for (const SwitchKeyDef& other : kSwitchKeys) {
+        if (other.value != sw.value) {
+            EXPECT_EQ(INIUnit::Settings.*other.value, std::nullopt);
+        }
+    }
     if (c.set)
-        INIUnit::Settings.ExactZones = c.set;
+        INIUnit::Settings.*sw.value = c.set;
     ASSERT_TRUE(INIUnit::SaveSettings());
     const std::string file = ReadFile();
-    const auto at = AsciiLower(file).find("exactzones"); // the key keeps the case the file gave it
+    const auto at = AsciiLower(file).find(AsciiLower(sw.key)); // the key keeps the case the file gave it
     if (c.writtenLine.empty()) {
         EXPECT_EQ(at, std::string::npos) << Show(file);
     } else {
         ASSERT_NE(at, std::string::npos) << Show(file);
-        EXPECT_EQ(file.substr(at, file.find('\r', at) - at), c.writtenLine);
+        EXPECT_EQ(file.substr(at, file.find('\r', at) - at), WithKey(c.writtenLine, sw.key));
+    }
+    for (const SwitchKeyDef& other : kSwitchKeys) {
+        if (other.value != sw.value) {
+            EXPECT_EQ(AsciiLower(file).find(AsciiLower(other.key)), std::string::npos) << Show(file);
+        }
     }
     // Read back by the next run.
     INIUnit::ResetForTests();
     INIUnit::LoadSettings();
-    EXPECT_EQ(INIUnit::Settings.ExactZones, c.set ? c.set : c.read);
+    EXPECT_EQ(INIUnit::Settings.*sw.value, c.set ? c.set : c.read);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Settings, ExactZonesKey,
-    ::testing::Values(ExactZonesCase{"AbsentStaysAbsent", "", std::nullopt, std::nullopt, ""},
-                      ExactZonesCase{"On", "ExactZones=1\n", true, std::nullopt, "ExactZones=1"},
-                      ExactZonesCase{"OffIsKept", "exactzones = 0\n", false, std::nullopt, "exactzones=0"},
-                      ExactZonesCase{"SetOnAppendsTheKey", "", std::nullopt, true, "ExactZones=1"},
-                      ExactZonesCase{"SetOffReplacesOn", "ExactZones=1\n", true, false, "ExactZones=0"},
-                      // Not a value the program writes: not set, and left in the file untouched.
-                      ExactZonesCase{"OtherValueIsLeftAsWritten", "ExactZones=yes\n", std::nullopt, std::nullopt,
-                                     "ExactZones=yes"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    Settings, SwitchKey,
+    ::testing::Combine(::testing::ValuesIn(kSwitchKeys),
+                       ::testing::Values(SwitchCase{"AbsentStaysAbsent", "", std::nullopt, std::nullopt, ""},
+                                         SwitchCase{"On", "KEY=1\n", true, std::nullopt, "KEY=1"},
+                                         SwitchCase{"OffIsKept", "key = 0\n", false, std::nullopt, "key=0"},
+                                         SwitchCase{"SetOnAppendsTheKey", "", std::nullopt, true, "KEY=1"},
+                                         SwitchCase{"SetOffReplacesOn", "KEY=1\n", true, false, "KEY=0"},
+                                         // Not a value the program writes: not set, and left in the file untouched.
+                                         SwitchCase{"OtherValueIsLeftAsWritten", "KEY=yes\n", std::nullopt,
+                                                    std::nullopt, "KEY=yes"})),
+    [](const auto& p) { return std::string(std::get<0>(p.param).key) + "_" + std::get<1>(p.param).name; });
 
-TEST_F(SettingsFile, ExactZonesSetOnAFirstRunComesAfterTheFifteenKeys) {
+TEST_F(SettingsFile, SwitchesSetOnAFirstRunComeAfterTheFifteenKeys) {
     offset_ = -8;
     INIUnit::LoadSettings();
     INIUnit::Settings.ExactZones = true;
+    INIUnit::Settings.TrayIcon = true;
     ASSERT_TRUE(INIUnit::SaveSettings());
-    EXPECT_EQ(Show(ReadFile()), Show(kExampleSettings + "ExactZones=1\r\n"));
+    EXPECT_EQ(Show(ReadFile()), Show(kExampleSettings + "ExactZones=1\r\nTrayIcon=1\r\n"));
 }
 
 TEST_F(SettingsFile, SaveKeepsWhatItDoesNotOwn) {

@@ -24,7 +24,6 @@ namespace {
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kAirportsSection = "airports";
 constexpr const char* kFileName = "meridel.ini";
-constexpr const char* kExactZonesKey = "ExactZones";
 
 const std::string kFirstRunMessage = std::string("First time using Meridel? You MUST first go to the ") + '\r' +
                                      "Settings Windows and set the local time zone! Press the Help button " + '\r' +
@@ -56,6 +55,17 @@ const KeyDef kKeys[] = {
     {"TimeFormat", Kind::Text, nullptr, &INIUnitT::TimeFormat},
     {"CalcTop", Kind::Integer, &INIUnitT::CalcTop, nullptr},
     {"CalcLeft", Kind::Integer, &INIUnitT::CalcLeft, nullptr},
+};
+
+// The switches beyond the fifteen keys: each read when the file has it as 0 or 1, and written only
+// once set, so a file that never used one keeps exactly its keys.
+struct SwitchDef {
+    const char* name;
+    std::optional<bool> INIUnitT::*value;
+};
+const SwitchDef kSwitches[] = {
+    {"ExactZones", &INIUnitT::ExactZones},
+    {"TrayIcon", &INIUnitT::TrayIcon},
 };
 
 std::string SettingsFolderWithSlash() {
@@ -271,6 +281,8 @@ std::string SettingsPath() { return SettingsFolderWithSlash() + kFileName; }
 
 bool ExactZonesOn() { return Settings.ExactZones.value_or(false); }
 
+bool TrayIconOn() { return Settings.TrayIcon.value_or(false); }
+
 double LocalGMTOffset() { return Platform::StandardOffsetHours(); }
 
 std::string FirstRunLocalCode(double offsetHours) {
@@ -323,10 +335,11 @@ bool LoadSettings() {
     }
     if (firstRun)
         s.LocalCity = FirstRunLocalCode(LocalGMTOffset());
-    if (const std::optional<std::string> exact = ini.ReadString(kSettingsSection, kExactZonesKey)) {
+    for (const SwitchDef& sw : kSwitches) {
         // Anything but 0 or 1 reads as not set, and is then left in the file as written.
-        if (const auto n = ParseInt32(*exact); n && (*n == 0 || *n == 1))
-            s.ExactZones = *n == 1;
+        if (const std::optional<std::string> value = ini.ReadString(kSettingsSection, sw.name))
+            if (const auto n = ParseInt32(*value); n && (*n == 0 || *n == 1))
+                s.*sw.value = *n == 1;
     }
 
     if (ini.SectionPresent(kAirportsSection)) {
@@ -365,8 +378,9 @@ bool SaveSettings() {
     for (const KeyDef& k : kKeys)
         ini.WriteString(kSettingsSection, k.name,
                         k.kind == Kind::Integer ? std::to_string(Settings.*k.number) : Settings.*k.text);
-    if (Settings.ExactZones)
-        ini.WriteString(kSettingsSection, kExactZonesKey, *Settings.ExactZones ? "1" : "0");
+    for (const SwitchDef& sw : kSwitches)
+        if (const std::optional<bool>& on = Settings.*sw.value)
+            ini.WriteString(kSettingsSection, sw.name, *on ? "1" : "0");
 
     if (const std::string failed = ReplaceFile(path, ini.Serialize()); !failed.empty()) {
         ReportSaveFailure(path, failed);

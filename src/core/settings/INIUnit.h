@@ -31,6 +31,9 @@ struct INIUnitT {
     // [Settings] ExactZones (0 or 1): clocks from the PC's time-zone database. Empty until the file
     // has it or the user sets it, and only then written, so a first-run file keeps its fifteen keys.
     std::optional<bool> ExactZones;
+    // [Settings] TrayIcon (0 or 1): keep an icon in the desktop's tray. Like ExactZones, written
+    // only once the file has it or the user sets it.
+    std::optional<bool> TrayIcon;
 };
 
 extern INIUnitT Settings;
@@ -53,6 +56,7 @@ const std::optional<ReadFailure>& SettingsReadFailure();
 bool SaveSettings();
 double LocalGMTOffset();
 bool ExactZonesOn();        // ExactZones, off when not set
+bool TrayIconOn();          // TrayIcon, off when not set
 std::string SettingsPath(); // folder + "meridel.ini"
 std::string FirstRunLocalCode(double offsetHours);
 
