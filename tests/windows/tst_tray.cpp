@@ -207,7 +207,8 @@ class TestTray : public QObject {
         // On the minute: the timer fires, the tooltip follows, and the next minute is armed.
         now_ = At(2012, 7, 1, 20, 2, 10);
         minute->start(0);
-        QTRY_COMPARE(utcLine(), QStringLiteral("UTC 03:02"));
+        QVERIFY(QTest::qWaitFor([&] { return utcLine() == QStringLiteral("UTC 03:02"); }));
+        QCOMPARE(utcLine(), QStringLiteral("UTC 03:02"));
         QVERIFY(minute->isActive());
         QCOMPARE(minute->interval(), 50020);
     }
@@ -225,7 +226,7 @@ class TestTray : public QObject {
         frm()->hide();
         // A command from the tray brings the window up first.
         menu->actions().at(2)->trigger(); // Time shifter
-        QTRY_VERIFY(ShiftMode);
+        QVERIFY(QTest::qWaitFor([&] { return ShiftMode; }));
         QVERIFY(frm()->isVisible());
         QVERIFY(!frm()->Timer1->isActive());
 
@@ -323,7 +324,7 @@ class TestTray : public QObject {
         frm()->hide();
         tray()->KeepInTrayItem()->setEnabled(true); // greyed here, where there is no tray
         tray()->KeepInTrayItem()->trigger();        // checked -> unchecked
-        QTRY_VERIFY(!tray());
+        QVERIFY(QTest::qWaitFor([&] { return !tray(); }));
         QVERIFY(frm()->isVisible()); // never left without a window
         stop();
         QVERIFY(sandbox_.readIni().contains("TrayIcon=0\r\n"));
