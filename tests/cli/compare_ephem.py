@@ -197,7 +197,7 @@ def main() -> int:
         plan += [(code, random_day()) for code in draw.sample(low, 600)]
 
     zones = {}
-    worst = {"60": (0.0, ""), "72": (0.0, "")}
+    worst = {"60": (0.0, ""), "72": (0.0, ""), "grazing": (0.0, "")}
     grazing = boundary = compared = days_checked = by_rule = 0
     failures = []
     with tempfile.TemporaryDirectory() as home:
@@ -250,6 +250,8 @@ def main() -> int:
                 if sky.rate(expected) < GRAZING:
                     grazing += 1
                     grazed = grazed or altitude == SUNRISE
+                    if error > worst["grazing"][0]:
+                        worst["grazing"] = (error, f"{where} {key}: {got}, PyEphem {expected.astimezone(zone).time()}")
                     continue
                 compared += 1
                 if error > worst[band][0]:
@@ -283,6 +285,7 @@ def main() -> int:
           f"database did not answer) not compared")
     print(f"worst within 60 degrees: {worst['60'][0] * 60:.0f} {unit}: {worst['60'][1]}")
     print(f"worst 60 to 72 degrees: {worst['72'][0] * 60:.0f} {unit}: {worst['72'][1]}")
+    print(f"(worst near-grazing, not judged: {worst['grazing'][0] * 60:.0f} {unit}: {worst['grazing'][1]})")
     print(f"{len(failures)} failed")
     return 1 if failures else 0
 

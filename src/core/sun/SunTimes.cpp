@@ -20,6 +20,9 @@ constexpr double kUnixJ2000 = 946728000.0; // 2000-01-01 12:00 UTC, seconds sinc
 // motion along the sky); exact enough to step the iterations below.
 constexpr double kHourAngleRate = 360.0;
 constexpr double kHalfSecond = 0.5 / kSecondsPerDay;
+constexpr double kMinute = 60 / kSecondsPerDay;
+// A step of a crossing's iteration under which the next would be under a tenth of a second.
+constexpr double kSettled = 10 / kSecondsPerDay;
 
 double Wrap180(double degrees) { return std::remainder(degrees, 360.0); }
 
@@ -32,8 +35,8 @@ Instant InstantOf(double days) {
 }
 
 struct SunPlace {
-    double declination; // degrees
-    double hourAngle;   // degrees at the place, -180..180, 0 at the upper transit
+    double sinDeclination, cosDeclination;
+    double hourAngle; // degrees at the place, -180..180, 0 at the upper transit
 };
 
 // The sun's apparent place by the low-accuracy solar coordinates of J. Meeus, Astronomical
@@ -44,20 +47,23 @@ struct SunPlace {
 // seconds up to 60 degrees of latitude, and within a minute to 72 save for near-grazing events.
 SunPlace SunAt(double days, double longitude) {
     const double t = days / 36525.0; // Julian centuries
-    const double meanLongitude = 280.46646 + 36000.76983 * t + 0.0003032 * t * t;
-    const double anomaly = (357.52911 + 35999.05029 * t - 0.0001537 * t * t) * kRadian;
-    const double centre = (1.914602 - 0.004817 * t - 0.000014 * t * t) * std::sin(anomaly) +
-                          (0.019993 - 0.000101 * t) * std::sin(2 * anomaly) + 0.000289 * std::sin(3 * anomaly);
-    const double node = (125.04 - 1934.136 * t) * kRadian;
+    const double meanLongitude = std::fmod(280.46646 + 36000.76983 * t + 0.0003032 * t * t, 360.0);
+    const double anomaly = std::fmod(357.52911 + 35999.05029 * t - 0.0001537 * t * t, 360.0) * kRadian;
+    const double sinM = std::sin(anomaly), cosM = std::cos(anomaly);
+    const double centre = (1.914602 - 0.004817 * t - 0.000014 * t * t) * sinM +
+                          (0.019993 - 0.000101 * t) * 2 * sinM * cosM + // sin 2M
+                          0.000289 * sinM * (3 - 4 * sinM * sinM);      // sin 3M
+    const double node = std::fmod(125.04 - 1934.136 * t, 360.0) * kRadian;
     const double nutation = -0.00478 * std::sin(node); // in longitude, degrees
     const double apparent = (meanLongitude + centre - 0.00569 + nutation) * kRadian;
     const double obliquity = (23.439291 - 0.0130042 * t + 0.00256 * std::cos(node)) * kRadian;
-    const double sinLongitude = std::sin(apparent);
-    const double rightAscension = std::atan2(std::cos(obliquity) * sinLongitude, std::cos(apparent)) / kRadian;
-    const double declination = std::asin(std::sin(obliquity) * sinLongitude) / kRadian;
+    const double sinLongitude = std::sin(apparent), cosObliquity = std::cos(obliquity);
+    const double rightAscension = std::atan2(cosObliquity * sinLongitude, std::cos(apparent)) / kRadian;
+    const double sinDeclination = std::sin(obliquity) * sinLongitude;
     const double sidereal =
-        280.46061837 + 360.98564736629 * days + 0.000387933 * t * t + nutation * std::cos(obliquity);
-    return {declination, Wrap180(sidereal + longitude - rightAscension)};
+        std::fmod(280.46061837 + 360.98564736629 * days, 360.0) + 0.000387933 * t * t + nutation * cosObliquity;
+    return {sinDeclination, std::sqrt(1 - sinDeclination * sinDeclination),
+            Wrap180(sidereal + longitude - rightAscension)};
 }
 
 struct Place {
@@ -67,17 +73,17 @@ struct Place {
           sinLatitude(std::sin(latitude * kRadian)), cosLatitude(std::cos(latitude * kRadian)) {}
 
     double Altitude(const SunPlace& s) const {
-        const double dec = s.declination * kRadian;
-        const double x = sinLatitude * std::sin(dec) + cosLatitude * std::cos(dec) * std::cos(s.hourAngle * kRadian);
+        const double x =
+            sinLatitude * s.sinDeclination + cosLatitude * s.cosDeclination * std::cos(s.hourAngle * kRadian);
         return std::asin(std::clamp(x, -1.0, 1.0)) / kRadian;
     }
     double AltitudeAt(double days) const { return Altitude(SunAt(days, longitude)); }
 
-    // The hour angle (0..180) at which the sun's centre stands at altitude, for a declination;
-    // none when it stays above or below all day.
-    std::optional<double> HourAngleAt(double altitude, double declination) const {
-        const double dec = declination * kRadian;
-        const double x = (std::sin(altitude * kRadian) - sinLatitude * std::sin(dec)) / (cosLatitude * std::cos(dec));
+    // The hour angle (0..180) at which the sun's centre stands at altitude, for a declination
+    // (its sine); none when it stays above or below all day.
+    std::optional<double> HourAngleAt(double altitude, double sinDeclination) const {
+        const double cosDeclination = std::sqrt(1 - sinDeclination * sinDeclination);
+        const double x = (std::sin(altitude * kRadian) - sinLatitude * sinDeclination) / (cosLatitude * cosDeclination);
         if (!(std::abs(x) <= 1.0)) // also a pole, where the division gave no number
             return std::nullopt;
         return std::acos(x) / kRadian;
@@ -88,53 +94,58 @@ struct Place {
 struct Culmination {
     double days;
     double altitude;
-    double declination;
+    double sinDeclination;
     bool upper;
 };
 
+// From a guess within minutes. A step of the hour angle leaves some 1/3000 of the error (the
+// angle's true rate is within 0.1 degree a day of kHourAngleRate), so after a step under a
+// minute the time is good to a fraction of a second; the altitude there, flat at a
+// culmination, differs from the last one computed by under 0.001 degree.
 Culmination Culminate(const Place& place, double guess, bool upper) {
     SunPlace s = SunAt(guess, place.longitude);
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 6; ++k) {
         const double step = Wrap180(s.hourAngle - (upper ? 0.0 : 180.0)) / kHourAngleRate;
         guess -= step;
-        s = SunAt(guess, place.longitude);
-        if (std::abs(step) < kHalfSecond)
+        if (std::abs(step) < kMinute)
             break;
+        s = SunAt(guess, place.longitude);
     }
-    return {guess, place.Altitude(s), s.declination, upper};
+    return {guess, place.Altitude(s), s.sinDeclination, upper};
 }
 
 // Where the altitude passes `altitude` between two neighbouring culminations, between which
-// it only rises (to an upper one) or only falls. The hour angle of the altitude at the
-// declination of the moment, iterated; bisection where that does not settle inside the turn
-// (the sun just grazing the altitude) or where the declination rather than the turn carries
-// the sun across (at the poles).
+// it only rises (to an upper one) or only falls: the hour angle of the altitude, with the
+// declination drawn between the culminations' for a first guess, then the sun's place there;
+// a step under kSettled leaves a small part of it. Bisection where that does not settle
+// inside the turn (the sun just grazing the altitude) or where the declination rather than
+// the turn carries the sun across (at the poles).
 double Crossing(const Place& place, const Culmination& a, const Culmination& b, double altitude) {
     const bool rising = b.upper;
+    const bool turnCarries = (a.altitude < b.altitude) == rising;
     const double transit = rising ? b.days : a.days;
-    double declination = rising ? b.declination : a.declination;
+    const auto sinDeclinationAt = [&](double days) {
+        return a.sinDeclination + (b.sinDeclination - a.sinDeclination) * (days - a.days) / (b.days - a.days);
+    };
     double days = 0.5 * (a.days + b.days);
     bool settled = false;
-    const bool turnCarries = (a.altitude < b.altitude) == rising;
-    for (int k = 0; k < 6 && turnCarries; ++k) {
-        const std::optional<double> h = place.HourAngleAt(altitude, declination);
-        if (!h)
-            break;
-        const double target = rising ? -*h : *h;
+    for (int k = 0; k < 8 && turnCarries; ++k) {
         double next;
-        if (k == 0) {
-            next = transit + target / kHourAngleRate;
+        if (k < 2) {
+            const std::optional<double> h = place.HourAngleAt(altitude, sinDeclinationAt(days));
+            if (!h)
+                break;
+            next = transit + (rising ? -*h : *h) / kHourAngleRate;
         } else {
             const SunPlace s = SunAt(days, place.longitude);
-            declination = s.declination;
-            const std::optional<double> again = place.HourAngleAt(altitude, declination);
-            if (!again)
+            const std::optional<double> h = place.HourAngleAt(altitude, s.sinDeclination);
+            if (!h)
                 break;
-            next = days + Wrap180((rising ? -*again : *again) - s.hourAngle) / kHourAngleRate;
+            next = days + Wrap180((rising ? -*h : *h) - s.hourAngle) / kHourAngleRate;
         }
         const double step = next - days;
         days = next;
-        if (k > 0 && std::abs(step) < kHalfSecond) {
+        if (k >= 2 && std::abs(step) < kSettled) {
             settled = true;
             break;
         }
