@@ -195,6 +195,26 @@ TEST_F(SunTest, DateWhoseMidnightIsSkipped) {
     EXPECT_EQ(end, Utc(2026y / March / 9, 4));
 }
 
+// Every date of a year begins at the first instant its clock shows that date, whichever way
+// the clocks change around it: against a walk through the year in quarter hours.
+TEST_F(SunTest, DatesBeginWhereTheClockFirstShowsThem) {
+    const struct {
+        double offset;
+        const char* rule;
+    } clocks[] = {{-5, "US"}, {0, "EU"}, {-5, "Cuba"}, {10, "OZ-AN"}, {-4, "Chile"}, {12, "NewZealand"}, {3.5, "N"}};
+    for (const auto& c : clocks) {
+        const FlightTimes::PlaceClock clock = FlightTimes::RuleClock(c.offset, c.rule);
+        FlightTimes::UtcTime t = sys_days{2025y / December / 30};
+        for (local_days day{2026y / January / 1}; day < local_days{2027y / January / 1}; day += days{1}) {
+            while (FlightTimes::ToLocal(clock, t) < day)
+                t += minutes{15};
+            const auto [begin, end] = SunTimes::LocalDateSpan(year_month_day{day}, clock);
+            ASSERT_EQ(begin, Instant{t}) << c.rule << " day " << day.time_since_epoch().count();
+            ASSERT_EQ(end, SunTimes::LocalDateSpan(year_month_day{day + days{1}}, clock).first);
+        }
+    }
+}
+
 // Near and at the poles the sun circles at almost one altitude: whole days of twilight, the
 // pole's one sunrise of the year, and never a number out of range.
 TEST_F(SunTest, PolesGiveOrdinaryResults) {

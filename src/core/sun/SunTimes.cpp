@@ -249,8 +249,18 @@ SunEvents EventsBetween(Position where, Instant begin, Instant end) {
 }
 
 std::pair<Instant, Instant> LocalDateSpan(std::chrono::year_month_day date, const FlightTimes::PlaceClock& clock) {
+    using std::chrono::hours;
     const auto startOf = [&clock](std::chrono::local_days day) {
         const FlightTimes::LocalTime midnight = day;
+        // Most days: the offset at midnight-as-UTC holds 16 hours either side of it (every
+        // instant that can show this midnight lies between, whatever the offset) and 3 hours
+        // either side of the midnight it gives; no clock changes twice between those looks.
+        const FlightTimes::UtcTime naive{midnight.time_since_epoch()};
+        const std::chrono::minutes offset = clock(naive).offset;
+        const FlightTimes::UtcTime guess = naive - offset;
+        if (clock(naive - hours{16}).offset == offset && clock(guess - hours{3}).offset == offset &&
+            clock(guess + hours{3}).offset == offset && clock(naive + hours{16}).offset == offset)
+            return Instant{guess};
         const FlightTimes::LocalResolution at = FlightTimes::ResolveLocal(clock, midnight);
         if (!at.instants.empty())
             return Instant{at.instants.front()};
