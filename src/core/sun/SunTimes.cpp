@@ -43,8 +43,9 @@ struct SunPlace {
 // Algorithms (2nd ed., 1998), ch. 25 (longitude within 0.01 degree for 1950-2050), with the
 // sidereal time of ch. 12 and the equation of the equinoxes: the formulas of NOAA's solar
 // calculator, which NOAA gives as accurate to a minute for sunrise and sunset within 72 degrees
-// of the equator. Measured against PyEphem over 2000-2040 (tests/cli/compare_ephem.py): within
-// seconds up to 60 degrees of latitude, and within a minute to 72 save for near-grazing events.
+// of the equator. Measured against PyEphem (tests/cli/compare_ephem.py --all 4 --seconds: every
+// built-in airport on four days of 2000-2040): within 7 s up to 60 degrees of latitude and 14 s
+// up to 72, near-grazing events aside.
 SunPlace SunAt(double days, double longitude) {
     const double t = days / 36525.0; // Julian centuries
     const double meanLongitude = std::fmod(280.46646 + 36000.76983 * t + 0.0003032 * t * t, 360.0);
