@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The figures of bench/README.md in one run: builds a Release tree (build-ship by default) and
-# runs start-up and memory, idle ticking, the search refilter, table assembly, the soak and the
-# leak check, one after another, on this machine as it stands.
+# runs start-up and memory, idle ticking, the search refilter, table assembly, sun times, the soak
+# and the leak check, one after another, on this machine as it stands.
 #   bench/report.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-ship}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "${JOBS:-2}" --target meridel bench_ui_startup bench_ui_search bench_ui_soak \
-    bench_ui_lifecycle bench_airports bench_clock baseline_window xmapwait
+    bench_ui_lifecycle bench_airports bench_clock bench_sun baseline_window xmapwait
 
 sandbox=$(mktemp -d)
 trap 'rm -rf "$sandbox"' EXIT
@@ -32,6 +32,8 @@ echo "== search refilter per keystroke"
 "$build/bench/bench_ui_search" 2>&1 | quiet | grep -E '^(FillCityList|Typing)'
 echo "== table assembly"
 "$build/bench/bench_airports" --benchmark_filter=BuildAirportTable 2>&1 | quiet | grep -E '^BM_'
+echo "== sun times: one airport-day, and the light at one instant"
+"$build/bench/bench_sun" 2>&1 | quiet | grep -E '^BM_'
 echo "== soak: one million refreshes"
 "$build/bench/bench_ui_soak" 2>&1 | quiet | grep -E '^Soak'
 echo "== leaks: start-up, 100 ticks, a search, shutdown (valgrind memcheck)"

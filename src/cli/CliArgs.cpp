@@ -54,6 +54,7 @@ constexpr OptionDef kOptions[] = {
     {"--arrive", Value::Required},
     {"--duration", Value::Required},
     {"--later", Value::None},
+    {"--sun", Value::Required},
 };
 
 bool AllDigits(std::string_view text) {
@@ -116,11 +117,23 @@ std::optional<int> ParseYear(std::string_view text) {
     return static_cast<int>(*value);
 }
 
+std::optional<std::chrono::year_month_day> ParseDate(std::string_view text) {
+    if (text.size() != 10)
+        return std::nullopt;
+    const auto midnight = FlightTimes::ParseLocal(std::string(text) + " 00:00");
+    if (!midnight)
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(*midnight)};
+    if (date.year() > std::chrono::year{9998})
+        return std::nullopt;
+    return date;
+}
+
 ParseResult ParseArgs(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
     bool list = false, find = false, audit = false, clockOption = false;
-    bool flight = false, flightValue = false, windowOnlyOption = false;
+    bool flight = false, flightValue = false, windowOnlyOption = false, sun = false;
     bool optionsEnded = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -250,6 +263,9 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
         } else if (name == "--later") {
             o.later = true;
             flightValue = true;
+        } else if (name == "--sun") {
+            o.sunCode = value;
+            sun = true;
         } else if (name == "--audit") {
             audit = true;
             if (hasValue) {
@@ -262,6 +278,18 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
         }
     }
 
+    if (sun) {
+        o.mode = Mode::Sun;
+        if (flight || flightValue || list || find || audit || o.limit || windowOnlyOption || o.exact)
+            r.error = WithHelp("--sun takes none of --flight, --list, --find, --limit, --audit, --local, --at, "
+                               "--shift, --exact, --rules");
+        else if (o.codes.size() > 1)
+            r.error = WithHelp("--sun takes one airport code and at most one date");
+        else if (!o.codes.empty() && !(o.sunDate = ParseDate(o.codes[0])))
+            r.error = "--sun: expected a date written YYYY-MM-DD, a real date of the years 1 to 9998, got " +
+                      Quoted(o.codes[0]);
+        return r;
+    }
     if (flight) {
         const int values = int(o.depart.has_value()) + int(o.arrive.has_value()) + int(o.duration.has_value());
         if (list || find || audit || o.limit || windowOnlyOption)
@@ -301,6 +329,7 @@ std::string HelpText() {
        meridel-cli --list
        meridel-cli --audit [YEAR]
        meridel-cli --flight FROM TO [--depart T] [--duration H:MM] [--arrive T]
+       meridel-cli --sun CODE [DATE]
 
 Prints the PC's local clock and one clock per airport CODE (default: City1 and
 City2 of the Meridel settings), computed as the Meridel window computes them.
@@ -342,6 +371,19 @@ Codes are three characters and must name an airport exactly (any letter case).
                        ambiguous. A local time the clocks skip is refused; one
                        they show twice is read as the earlier, or with --later
                        the later, and both are named
+  --sun CODE [DATE]    sun times at a built-in airport on DATE (YYYY-MM-DD;
+                       default: today there), in its local time: dawn and dusk
+                       (civil twilight: the sun's centre 6 degrees below the
+                       horizon), sunrise and sunset, the day length, and in
+                       words what does not happen. Local time from the airport's
+                       zone in the PC's time-zone database, its rule without
+                       one; to the nearest minute unless the time format shows
+                       seconds. --date-format, --time-format and --json apply.
+                       With --json: one object, code, city, zone, date, dawn,
+                       sunrise, sunset, dusk (HH:MM, 24 hours, or null),
+                       day_minutes, all_day ("day", "twilight" or "night" when
+                       none of the four happens, else null). Airports of your
+                       own have no position
   --help               this text
   --version            the program's version
 
@@ -351,7 +393,7 @@ written. Without a settings file the desktop program's defaults apply.
 
 Exit status: 0 done; 1 the settings file is there but cannot be read, or a check
 failed on its airports or rules (the desktop program would stop too); 2 a usage
-error or an unknown airport code.
+error, an unknown airport code, or sun times asked for an airport of your own.
 )";
 }
 

@@ -10,7 +10,7 @@
 
 namespace Cli {
 
-enum class Mode { Clocks, List, Find, Audit, Flight, Help, Version };
+enum class Mode { Clocks, List, Find, Audit, Flight, Sun, Help, Version };
 
 struct Options {
     Mode mode = Mode::Clocks;
@@ -30,6 +30,9 @@ struct Options {
     std::optional<std::chrono::local_time<std::chrono::minutes>> depart, arrive;
     std::optional<std::chrono::minutes> duration;
     bool later = false; // a given local time in an overlap: the later reading
+    // --sun CODE [DATE]: the airport, and the local date there (none: today there).
+    std::string sunCode;
+    std::optional<std::chrono::year_month_day> sunDate;
 };
 
 struct ParseResult {
@@ -47,6 +50,8 @@ std::optional<int> ParseShift(std::string_view text);
 std::optional<int> ParseLimit(std::string_view text);
 // A year from 1 to 9998 (the audit looks at the year after it too).
 std::optional<int> ParseYear(std::string_view text);
+// "YYYY-MM-DD", a real calendar date of the years 1 to 9998.
+std::optional<std::chrono::year_month_day> ParseDate(std::string_view text);
 
 std::string HelpText();
 

@@ -7,21 +7,26 @@
 
 #include "airports/AirportData.h"
 #include "clock/Clock.h"
+#include "datetime/DateTime.h"
 #include "dls/DLSRules.h"
 #include "flight/FlightTimes.h"
 #include "platform.h"
 #include "settings/INIUnit.h"
+#include "sun/AirportPositions.h"
+#include "sun/SunTimes.h"
 #include "tzdb/ExactZones.h"
 #include "zones/AirportZones.h"
 #include "zones/ZoneAudit.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -352,6 +357,137 @@ int RunFlight(const Cli::Options& o) {
     return 0;
 }
 
+// The zone an airport's clock follows at an instant: its zone in the PC's time-zone database,
+// or "" where that does not answer and its rule stands in (FlightTimes::AirportClock in exact
+// mode chooses the same way, instant by instant).
+std::string ZoneFollowed(int pos, SunTimes::Instant at) {
+    const std::string_view zone = AirportZones::ZoneAt(pos);
+    const auto minute = std::chrono::floor<std::chrono::minutes>(at);
+    const double utc = FlightTimes::ToDayCount(FlightTimes::LocalTime{minute.time_since_epoch()});
+    if (zone.empty() || ExactZones::At(zone, utc).status != ExactZones::Status::Known)
+        return {};
+    return std::string(zone);
+}
+
+// An event's local time on the place's clock, to the nearest minute but inside its date.
+FlightTimes::LocalTime EventLocal(const FlightTimes::PlaceClock& clock, SunTimes::Instant event,
+                                  SunTimes::Instant dateEnd) {
+    auto minute = std::chrono::round<std::chrono::minutes>(event);
+    if (minute >= dateEnd)
+        minute = std::chrono::floor<std::chrono::minutes>(event);
+    return FlightTimes::ToLocal(clock, minute);
+}
+
+// Sun times at a built-in airport on a local date there.
+int RunSun(const Cli::Options& o) {
+    const int pos = ExactAirport(o.sunCode);
+    if (pos == 0) {
+        std::cerr << "meridel-cli: unknown airport code " << Cli::Quoted(o.sunCode) << '\n';
+        return kExitUsage;
+    }
+    const std::string code = AirportData::AirportCode(pos);
+    const std::optional<SunTimes::Position> where = AirportPositions::PositionAt(pos);
+    if (!where) {
+        std::cerr << "meridel-cli: " << Cli::ForTerminal(code) << " is an airport of your own (in "
+                  << Cli::ForTerminal(INIUnit::SettingsPath())
+                  << "), and Meridel knows no position for it: sun times are only known for the built-in airports\n";
+        return kExitUsage;
+    }
+    const FlightTimes::PlaceClock clock = FlightTimes::AirportClock(pos, true);
+    std::chrono::year_month_day date;
+    if (o.sunDate) {
+        date = *o.sunDate;
+    } else {
+        const double sinceEpoch = (Platform::UtcNow() - DateTime::EncodeDate(1970, 1, 1)) * 1440.0;
+        const FlightTimes::UtcTime now{std::chrono::minutes{std::llround(std::floor(sinceEpoch))}};
+        date = std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(FlightTimes::ToLocal(clock, now))};
+    }
+    const SunTimes::SunDay day = SunTimes::LocalDay(*where, date, clock);
+    const SunTimes::SunEvents& ev = day.events;
+
+    struct Line {
+        const char* label;
+        const char* key;
+        std::optional<SunTimes::Instant> at;
+        bool horizon; // sunrise or sunset; else dawn or dusk
+    };
+    const Line lines[] = {{"Dawn", "dawn", ev.dawn, false},
+                          {"Sunrise", "sunrise", ev.sunrise, true},
+                          {"Sunset", "sunset", ev.sunset, true},
+                          {"Dusk", "dusk", ev.dusk, false}};
+    const long long dayMinutes = std::chrono::round<std::chrono::minutes>(ev.daylight).count();
+    const std::string zone = ZoneFollowed(pos, day.begin);
+    char isoDate[16];
+    std::snprintf(isoDate, sizeof isoDate, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+
+    if (o.json) {
+        const auto lightName = [](SunTimes::Light light) {
+            return light == SunTimes::Light::Day        ? "\"day\""
+                   : light == SunTimes::Light::Twilight ? "\"twilight\""
+                                                        : "\"night\"";
+        };
+        std::cout << "{\"code\": " << Cli::JsonString(code)
+                  << ", \"city\": " << Cli::JsonString(AirportData::ShortCityName(pos))
+                  << ", \"zone\": " << Cli::JsonString(zone) << ", \"date\": " << Cli::JsonString(isoDate);
+        for (const Line& l : lines) {
+            std::cout << ", \"" << l.key << "\": ";
+            if (l.at)
+                std::cout << Cli::JsonString(FlightTimes::LocalText(EventLocal(clock, *l.at, day.end)).substr(11));
+            else
+                std::cout << "null";
+        }
+        std::cout << ", \"day_minutes\": " << dayMinutes
+                  << ", \"all_day\": " << (ev.allDay ? lightName(*ev.allDay) : "null") << "}\n";
+        return 0;
+    }
+
+    // In words, what does not happen: the sun stays up or down, or the sky light or dark, all
+    // through the date; or the event falls on the date before or after.
+    const bool upAtStart = SunTimes::SunAltitude(*where, day.begin) > SunTimes::kSunriseAltitude;
+    const bool lightAtStart = SunTimes::SunAltitude(*where, day.begin) >= SunTimes::kCivilAltitude;
+    const auto missing = [&](const Line& l) -> std::string {
+        if (l.horizon && !ev.sunrise && !ev.sunset)
+            return upAtStart ? "the sun does not set" : "the sun does not rise";
+        if (!l.horizon && !ev.dawn && !ev.dusk)
+            return lightAtStart ? "it does not get dark" : "it stays dark";
+        return "not on this date";
+    };
+    const INIUnit::INIUnitT& settings = INIUnit::Settings;
+    const std::string dateFormat = o.dateFormat.value_or(settings.DateFormat);
+    const std::string timeFormat = o.timeFormat.value_or(settings.TimeFormat);
+    // A format that shows seconds gets them; any other the time rounded to the minute.
+    const double noon = DateTime::EncodeDate(2000, 1, 1) + 0.5;
+    const bool showsSeconds = Clock::FormatDateTime(timeFormat, noon) !=
+                              Clock::FormatDateTime(timeFormat, noon + 1000.0 / DateTime::kMsPerDay);
+    std::string values[4];
+    std::size_t timeW = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (!lines[k].at)
+            continue;
+        double local;
+        if (showsSeconds) {
+            const auto minute = std::chrono::floor<std::chrono::minutes>(*lines[k].at);
+            local = FlightTimes::ToDayCount(FlightTimes::ToLocal(clock, minute)) +
+                    static_cast<double>((*lines[k].at - minute).count()) * 1000.0 / DateTime::kMsPerDay;
+        } else {
+            local = FlightTimes::ToDayCount(EventLocal(clock, *lines[k].at, day.end));
+        }
+        values[k] = Cli::ForTerminal(AirportData::AsciiUpper(Clock::FormatDateTime(timeFormat, local)));
+        timeW = std::max(timeW, Cli::DisplayWidth(values[k]));
+    }
+    const double dateCount = FlightTimes::ToDayCount(std::chrono::local_days{date});
+    std::string head = Cli::ForTerminal(code) + "  " + Cli::ForTerminal(AirportData::ShortCityName(pos)) + "  " +
+                       Cli::ForTerminal(Clock::FormatDateTime(dateFormat, dateCount)) + "  " +
+                       (zone.empty() ? std::string("its rule (no time from this PC's time-zone database)") : zone);
+    std::cout << RightTrimmed(head) << '\n';
+    for (std::size_t k = 0; k < 4; ++k)
+        std::cout << PadRight(lines[k].label, 12)
+                  << (lines[k].at ? PadLeft(values[k], timeW) : "none: " + missing(lines[k])) << '\n';
+    std::cout << PadRight("Day length", 12) << FlightTimes::DurationText(std::chrono::minutes{dayMinutes}) << '\n';
+    return 0;
+}
+
 int RunList() {
     for (int pos = 1; pos <= AirportData::AirportCount(); ++pos)
         std::cout << Cli::ForTerminal(AirportData::AirportHint(pos)) << '\n';
@@ -410,6 +546,7 @@ int Run(const std::vector<std::string>& args) {
     case Cli::Mode::Find: return RunFind(o);
     case Cli::Mode::Audit: return RunAudit(o);
     case Cli::Mode::Flight: return RunFlight(o);
+    case Cli::Mode::Sun: return RunSun(o);
     default: return RunClocks(o);
     }
 }

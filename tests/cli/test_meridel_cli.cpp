@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <poll.h>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -929,4 +932,130 @@ INSTANTIATE_TEST_SUITE_P(
                    "5:00"},
                   2,
                   "--flight takes none of"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& p) { return std::string(p.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Sun times. The cases hold whatever offset the PC's time-zone database gives the airports:
+// which events happen, the words for those that do not, and the day's length where the sun
+// stays up or down (the times themselves are compared with PyEphem by compare_ephem.py, and
+// worked by hand in the core's tests).
+
+namespace {
+
+TEST_F(CliTest, SunSaysWhatDoesNotHappen) {
+    const RunResult june = Run({"--sun", "TOS", "2026-06-21"});
+    ASSERT_EQ(june.exitCode, 0) << june.err;
+    EXPECT_EQ(june.err, "");
+    const std::vector<std::string> midnightSun = Lines(june.out);
+    ASSERT_EQ(midnightSun.size(), 6u) << june.out;
+    EXPECT_EQ(midnightSun[0].rfind("TOS  Tromso  06-21-2026  ", 0), 0u) << midnightSun[0];
+    EXPECT_EQ(
+        std::vector<std::string>(midnightSun.begin() + 1, midnightSun.end()),
+        (std::vector<std::string>{"Dawn        none: it does not get dark", "Sunrise     none: the sun does not set",
+                                  "Sunset      none: the sun does not set", "Dusk        none: it does not get dark",
+                                  "Day length  24:00"}));
+
+    // December: twilight around noon, no sunrise. The settings' formats apply.
+    WriteIni("[Settings]\r\nDateFormat=yyyy-mm-dd\r\nTimeFormat=hh:nn\r\n");
+    const std::vector<std::string> december = Lines(Run({"--sun", "tos", "2026-12-21"}).out);
+    ASSERT_EQ(december.size(), 6u);
+    EXPECT_EQ(december[0].rfind("TOS  Tromso  2026-12-21  ", 0), 0u) << december[0];
+    EXPECT_TRUE(std::regex_match(december[1], std::regex("Dawn        [01][0-9]:[0-5][0-9]"))) << december[1];
+    EXPECT_EQ(december[2], "Sunrise     none: the sun does not rise");
+    EXPECT_EQ(december[3], "Sunset      none: the sun does not rise");
+    EXPECT_TRUE(std::regex_match(december[4], std::regex("Dusk        1[0-9]:[0-5][0-9]"))) << december[4];
+    EXPECT_EQ(december[5], "Day length  0:00");
+
+    // Longyearbyen's polar night has no twilight either.
+    const std::vector<std::string> night = Lines(Run({"--sun", "LYR", "2026-12-21"}).out);
+    ASSERT_EQ(night.size(), 6u);
+    EXPECT_EQ(night[1], "Dawn        none: it stays dark");
+    EXPECT_EQ(night[4], "Dusk        none: it stays dark");
+}
+
+TEST_F(CliTest, SunJsonHasItsFieldsInOrder) {
+    const RunResult june = Run({"--sun", "TOS", "2026-06-21", "--json"});
+    ASSERT_EQ(june.exitCode, 0) << june.err;
+    EXPECT_EQ(
+        JsonElements("[" + june.out + "]"),
+        std::vector<std::string>{R"({"code": "TOS", "city": "Tromso", "zone": "Europe/Oslo", "date": "2026-06-21", )"
+                                 R"("dawn": null, "sunrise": null, "sunset": null, "dusk": null, )"
+                                 R"("day_minutes": 1440, "all_day": "day"})"});
+    const std::vector<std::string> december =
+        JsonElements("[" + Run({"--sun", "TOS", "2026-12-21", "--json"}).out + "]");
+    ASSERT_EQ(december.size(), 1u);
+    EXPECT_TRUE(std::regex_match(december[0],
+                                 std::regex(R"(\{"code": "TOS", .*"date": "2026-12-21", "dawn": "[01]\d:[0-5]\d", )"
+                                            R"("sunrise": null, "sunset": null, "dusk": "1\d:[0-5]\d", )"
+                                            R"("day_minutes": 0, "all_day": null\})")))
+        << december[0];
+    // Quito on the equinox: 12 hours and 7 minutes of day, whatever its clock.
+    EXPECT_NE(Run({"--sun", "UIO", "2026-03-20", "--json"}).out.find(R"("day_minutes": 727, "all_day": null})"),
+              std::string::npos);
+    // Longyearbyen in December: night all day.
+    EXPECT_NE(Run({"--sun", "LYR", "2026-12-21", "--json"}).out.find(R"("day_minutes": 0, "all_day": "night"})"),
+              std::string::npos);
+}
+
+// Without a date: today at the airport. Greenwich keeps UTC.
+TEST_F(CliTest, SunIsForTodayAtTheAirport) {
+    const auto today = [] {
+        const std::chrono::year_month_day d{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
+                      static_cast<unsigned>(d.day()));
+        return std::string(buf);
+    };
+    const std::string before = today();
+    const RunResult r = Run({"--sun", "GMT", "--json"}, "America/Los_Angeles");
+    const std::string after = today();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const bool either = r.out.find("\"date\": \"" + before + "\"") != std::string::npos ||
+                        r.out.find("\"date\": \"" + after + "\"") != std::string::npos;
+    EXPECT_TRUE(either) << r.out;
+}
+
+// The ends of the calendar give sun times, not a crash.
+TEST_F(CliTest, SunAtTheEndsOfTheCalendar) {
+    for (const char* date : {"0001-01-01", "9998-12-31"}) {
+        const RunResult r = Run({"--sun", "LHR", date, "--json"});
+        EXPECT_EQ(r.exitCode, 0) << date << ": " << r.err;
+        EXPECT_EQ(JsonElements("[" + r.out + "]").size(), 1u) << r.out;
+    }
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Sun, Errors,
+    ::testing::Values(
+        ErrorCase{"UnknownCode", "", {"--sun", "XYZ"}, 2, "meridel-cli: unknown airport code \"XYZ\"\n", true},
+        ErrorCase{"OwnAirport",
+                  "[airports]\n=ZZA,Test,US,-8,US\n",
+                  {"--sun", "ZZA", "2026-06-21"},
+                  2,
+                  "meridel-cli: ZZA is an airport of your own (in "},
+        // An entry of the user's that takes a built-in code carries nothing of the built-in row.
+        ErrorCase{"OwnAirportWithABuiltInCode",
+                  "[airports]\n=LHR,London,UK,0,EU\n",
+                  {"--sun", "LHR", "--json"},
+                  2,
+                  "and Meridel knows no position for it"},
+        ErrorCase{"NoSuchDay",
+                  "",
+                  {"--sun", "LHR", "2026-02-30"},
+                  2,
+                  "meridel-cli: --sun: expected a date written YYYY-MM-DD, a real date of the years 1 to 9998, got "
+                  "\"2026-02-30\"\n",
+                  true},
+        ErrorCase{"DateWithTime", "", {"--sun", "LHR", "2026-06-21 12:00"}, 2, "--sun: expected a date"},
+        ErrorCase{"YearBeyond", "", {"--sun", "LHR", "9999-01-01"}, 2, "--sun: expected a date"},
+        ErrorCase{"TwoDates",
+                  "",
+                  {"--sun", "LHR", "2026-06-21", "2026-06-22"},
+                  2,
+                  "--sun takes one airport code and at most one date"},
+        ErrorCase{"WithoutCode", "", {"--sun"}, 2, "--sun needs a value"},
+        ErrorCase{"WithLocal", "", {"--sun", "LHR", "--local", "JFK"}, 2, "--sun takes none of"},
+        ErrorCase{"WithFlight", "", {"--flight", "JFK", "LHR", "--sun", "LHR"}, 2, "--sun takes none of"}),
     [](const ::testing::TestParamInfo<ErrorCase>& p) { return std::string(p.param.name); });
