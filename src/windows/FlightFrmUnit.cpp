@@ -8,11 +8,15 @@
 #include "shared/CodeEntry.h"
 #include "windows/WindowParts.h"
 
+#include <QFontMetrics>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace FlightFrmUnit {
 
@@ -98,17 +102,22 @@ TFlightFrm::TFlightFrm(QWidget* parent) : QDialog(parent) {
     ToApcB = MakeCodeField(this, "ToApcB", QStringLiteral("To airport code"), {120, 44, 56, 25});
     ToName_F = MakeLabel(this, "ToName_F", QString(), {188, 44, 260, 25});
 
+    // The date fields are as wide as their whole placeholder in the window's font; the notes
+    // take the rest of the row.
     const QString when = QStringLiteral("YYYY-MM-DD HH:MM");
+    const int fieldWidth = std::max(150, QFontMetrics(font()).horizontalAdvance(when) + 20);
+    const int noteLeft = 120 + fieldWidth + 8, noteWidth = 460 - 6 - noteLeft;
     MakeLabel(this, "DepartLabel", QStringLiteral("Departure"), {12, 84, 100, 25});
-    DepartE = MakeEdit(this, "DepartE", when, QStringLiteral("Departure, local time at From"), {120, 84, 150, 25});
-    DepartNote_F = MakeLabel(this, "DepartNote_F", QString(), {278, 84, 176, 25});
+    DepartE =
+        MakeEdit(this, "DepartE", when, QStringLiteral("Departure, local time at From"), {120, 84, fieldWidth, 25});
+    DepartNote_F = MakeLabel(this, "DepartNote_F", QString(), {noteLeft, 84, noteWidth, 25});
     MakeLabel(this, "DurationLabel", QStringLiteral("Flight time"), {12, 116, 100, 25});
     DurationE = MakeEdit(this, "DurationE", QStringLiteral("H:MM"), QStringLiteral("Flight time, hours and minutes"),
-                         {120, 116, 150, 25});
-    DurationNote_F = MakeLabel(this, "DurationNote_F", QString(), {278, 116, 176, 25});
+                         {120, 116, fieldWidth, 25});
+    DurationNote_F = MakeLabel(this, "DurationNote_F", QString(), {noteLeft, 116, noteWidth, 25});
     MakeLabel(this, "ArriveLabel", QStringLiteral("Arrival"), {12, 148, 100, 25});
-    ArriveE = MakeEdit(this, "ArriveE", when, QStringLiteral("Arrival, local time at To"), {120, 148, 150, 25});
-    ArriveNote_F = MakeLabel(this, "ArriveNote_F", QString(), {278, 148, 176, 25});
+    ArriveE = MakeEdit(this, "ArriveE", when, QStringLiteral("Arrival, local time at To"), {120, 148, fieldWidth, 25});
+    ArriveNote_F = MakeLabel(this, "ArriveNote_F", QString(), {noteLeft, 148, noteWidth, 25});
 
     Result_F = MakeLabel(this, "Result_F", QString(), {12, 184, 436, 92});
     Result_F->setWordWrap(true);
@@ -212,8 +221,9 @@ void TFlightFrm::Recalculate() {
         return problem(QStringLiteral("Choose the two airports."));
 
     const std::string from = AirportData::AirportCode(FromIndex), to = AirportData::AirportCode(ToIndex);
-    const FlightResult r = SolveFlight(AirportClock(FromIndex, INIUnit::ExactZonesOn()),
-                                       AirportClock(ToIndex, INIUnit::ExactZonesOn()), query);
+    // The PC's database wherever it has the airport's zone, whatever the clocks' setting.
+    const FlightResult r =
+        SolveFlight(AirportClock(FromIndex, ClockSource::Zones), AirportClock(ToIndex, ClockSource::Zones), query);
     switch (r.error) {
     case FlightError::None: break;
     case FlightError::DepartureInGap:
@@ -224,6 +234,8 @@ void TFlightFrm::Recalculate() {
         return problem(Q(GapText(to, *query.arrival, r.gapBegin, r.gapEnd)));
     case FlightError::NegativeFlight: return problem(QStringLiteral("The arrival comes before the departure."));
     case FlightError::DurationOutOfRange: return problem(QStringLiteral("The flight would take more than 99:59."));
+    case FlightError::OutOfYears:
+        return problem(QStringLiteral("The flight times would fall outside the years 1 to 9999."));
     case FlightError::NotTwoValues:
         return problem(QStringLiteral("Type any two of departure, flight time and arrival; the third follows."));
     }
@@ -265,6 +277,13 @@ void TFlightFrm::Recalculate() {
         text += QStringLiteral(" ") + Q(OverlapText(from, r.departure.local, r.departure));
     if (r.arrival.ambiguous)
         text += QStringLiteral(" ") + Q(OverlapText(to, r.arrival.local, r.arrival));
+    // Where an end follows its rule instead of the PC's database, the window says why.
+    const Followed fromFollowed = FollowedAt(FromIndex, r.departure.utc, ClockSource::Zones),
+                   toFollowed = FollowedAt(ToIndex, r.arrival.utc, ClockSource::Zones);
+    if (!fromFollowed.why.empty())
+        text += QStringLiteral(" ") + Q(fromFollowed.why);
+    if (!toFollowed.why.empty() && toFollowed.why != fromFollowed.why)
+        text += QStringLiteral(" ") + Q(toFollowed.why);
     Result_F->setText(text);
 }
 
@@ -272,7 +291,7 @@ void TFlightFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    move(INIUnit::Settings.CalcLeft, INIUnit::Settings.CalcTop);
+    WindowParts::MoveOntoAScreen(this, QPoint(INIUnit::Settings.CalcLeft, INIUnit::Settings.CalcTop));
     // A first showing starts from the two city rows of the main window.
     if (FromIndex < 1 || FromIndex > AirportData::AirportCount())
         FromIndex = MeridelFrmUnit::City1Index;
