@@ -334,9 +334,8 @@ int RunFlight(const Cli::Options& o) {
         std::cout << "Note: " << FlightTimes::OverlapText(Cli::ForTerminal(toCode), *o.arrive, r.arrival) << '\n';
     if (source == FlightTimes::ClockSource::Rules)
         std::cout << "Note: both airports follow their rules (--rules).\n";
-    for (const End& e : ends)
-        if (!e.followed.why.empty() && (&e == &ends[0] || e.followed.why != ends[0].followed.why))
-            std::cout << "Note: " << Cli::ForTerminal(e.followed.why) << '\n';
+    if (const std::string notes = FlightTimes::RuleNotes(from, ends[0].followed, to, ends[1].followed); !notes.empty())
+        std::cout << "Note: " << Cli::ForTerminal(notes) << '\n';
     return 0;
 }
 

@@ -89,24 +89,29 @@ QString DayChange(int days) {
 
 TFlightFrm::TFlightFrm(QWidget* parent) : QDialog(parent) {
     WindowParts::SetUpWindow(this, "FlightFrm", QStringLiteral("Meridel Flight Times"), {}, 15);
-    setFixedSize(460, 330);
+
+    // Sized for the window's font: the date fields show their whole placeholder, the notes beside
+    // them their longest text, and the result three sentences (an overlap and two rule notes).
+    const QFontMetrics metrics(font());
+    const QString when = QStringLiteral("YYYY-MM-DD HH:MM");
+    const int fieldWidth = std::max(150, metrics.horizontalAdvance(when) + 20);
+    const int noteLeft = 120 + fieldWidth + 8;
+    const int noteWidth =
+        std::max(176, metrics.horizontalAdvance(QStringLiteral("+5 days, daylight saving, comes twice")) + 8);
+    const int width = std::max(460, noteLeft + noteWidth + 6), height = 380;
+    setFixedSize(width, height);
 
     auto* background = new WindowParts::Picture(QStringLiteral(":/windows/settings-background.svg"), this);
     background->setObjectName(QStringLiteral("Image1"));
-    background->setGeometry(0, 0, 460, 330);
+    background->setGeometry(0, 0, width, height);
 
     MakeLabel(this, "FromLabel", QStringLiteral("From"), {12, 12, 100, 25});
     FromApcB = MakeCodeField(this, "FromApcB", QStringLiteral("From airport code"), {120, 12, 56, 25});
-    FromName_F = MakeLabel(this, "FromName_F", QString(), {188, 12, 260, 25});
+    FromName_F = MakeLabel(this, "FromName_F", QString(), {188, 12, width - 200, 25});
     MakeLabel(this, "ToLabel", QStringLiteral("To"), {12, 44, 100, 25});
     ToApcB = MakeCodeField(this, "ToApcB", QStringLiteral("To airport code"), {120, 44, 56, 25});
-    ToName_F = MakeLabel(this, "ToName_F", QString(), {188, 44, 260, 25});
+    ToName_F = MakeLabel(this, "ToName_F", QString(), {188, 44, width - 200, 25});
 
-    // The date fields are as wide as their whole placeholder in the window's font; the notes
-    // take the rest of the row.
-    const QString when = QStringLiteral("YYYY-MM-DD HH:MM");
-    const int fieldWidth = std::max(150, QFontMetrics(font()).horizontalAdvance(when) + 20);
-    const int noteLeft = 120 + fieldWidth + 8, noteWidth = 460 - 6 - noteLeft;
     MakeLabel(this, "DepartLabel", QStringLiteral("Departure"), {12, 84, 100, 25});
     DepartE =
         MakeEdit(this, "DepartE", when, QStringLiteral("Departure, local time at From"), {120, 84, fieldWidth, 25});
@@ -119,12 +124,13 @@ TFlightFrm::TFlightFrm(QWidget* parent) : QDialog(parent) {
     ArriveE = MakeEdit(this, "ArriveE", when, QStringLiteral("Arrival, local time at To"), {120, 148, fieldWidth, 25});
     ArriveNote_F = MakeLabel(this, "ArriveNote_F", QString(), {noteLeft, 148, noteWidth, 25});
 
-    Result_F = MakeLabel(this, "Result_F", QString(), {12, 184, 436, 92});
+    Result_F = MakeLabel(this, "Result_F", QString(), {12, 184, width - 24, height - 184 - 54});
     Result_F->setWordWrap(true);
     Result_F->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Result_F->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    ExitBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::OK, QRect(190, 288, 79, 33));
+    ExitBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::OK,
+                                            QRect((width - 79) / 2, height - 42, 79, 33));
     connect(ExitBtn, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
 
     // The order of the sentence "from, to, departure, flight time, arrival".
@@ -280,10 +286,8 @@ void TFlightFrm::Recalculate() {
     // Where an end follows its rule instead of the PC's database, the window says why.
     const Followed fromFollowed = FollowedAt(FromIndex, r.departure.utc, ClockSource::Zones),
                    toFollowed = FollowedAt(ToIndex, r.arrival.utc, ClockSource::Zones);
-    if (!fromFollowed.why.empty())
-        text += QStringLiteral(" ") + Q(fromFollowed.why);
-    if (!toFollowed.why.empty() && toFollowed.why != fromFollowed.why)
-        text += QStringLiteral(" ") + Q(toFollowed.why);
+    if (const std::string notes = RuleNotes(FromIndex, fromFollowed, ToIndex, toFollowed); !notes.empty())
+        text += QStringLiteral(" ") + Q(notes);
     Result_F->setText(text);
 }
 

@@ -939,8 +939,15 @@ TEST_F(CliTest, FlightSaysWhereAnEndFollowsItsRule) {
     const RunResult none = Run({"--flight", "JFK", "LHR", "--depart", "2026-07-01 10:00", "--duration", "7:00"}, "UTC0",
                                (root_ / "no-zones").string());
     ASSERT_EQ(none.exitCode, 0) << none.err;
-    EXPECT_EQ(Lines(none.out).at(3), "Note: This PC has no time-zone database: JFK follows its rule (US).");
-    EXPECT_EQ(Lines(none.out).at(4), "Note: This PC has no time-zone database: LHR follows its rule (EU).");
+    EXPECT_EQ(Lines(none.out).at(3),
+              "Note: This PC has no time-zone database: JFK and LHR follow their rules (US, EU).");
+    // In JSON each end has its own note.
+    const RunResult json =
+        Run({"--flight", "JFK", "LHR", "--depart", "2026-07-01 10:00", "--duration", "7:00", "--json"}, "UTC0",
+            (root_ / "no-zones").string());
+    EXPECT_NE(json.out.find(R"("zone": "", "note": "This PC has no time-zone database: LHR follows its rule (EU)."})"),
+              std::string::npos)
+        << json.out;
 }
 
 // The PC's own clock in exact mode is the C library's reading of TZ; its zone is named only when

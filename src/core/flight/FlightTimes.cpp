@@ -98,13 +98,27 @@ Followed FollowedAt(int index, UtcTime utc, ClockSource source) {
     const std::string code = AirportData::AirportCode(index), rule = AirportData::AirportDLSRule(index);
     const std::string zone(AirportZones::ZoneAt(index));
     if (zone.empty())
-        return {"", code + " is your own airport: it follows its rule (" + rule + ")."};
+        return {"", code + " is your own airport: it follows its rule (" + rule + ").", ""};
     const ExactZones::ZoneTime t = ExactZones::At(zone, ToDayCount(AsLocal(utc)));
     if (t.status == ExactZones::Status::Known)
-        return {zone, ""};
+        return {zone, "", ""};
     const int year =
         t.year ? t.year : static_cast<int>(std::chrono::year_month_day{std::chrono::floor<days>(utc)}.year());
-    return {"", Clock::ZoneMissingReason(t.status, zone, year) + ": " + code + " follows its rule (" + rule + ")."};
+    std::string reason = Clock::ZoneMissingReason(t.status, zone, year);
+    std::string why = reason + ": " + code + " follows its rule (" + rule + ").";
+    return {"", std::move(why), std::move(reason)};
+}
+
+std::string RuleNotes(int fromIndex, const Followed& from, int toIndex, const Followed& to) {
+    if (fromIndex == toIndex || to.why.empty())
+        return from.why;
+    if (from.why.empty())
+        return to.why;
+    if (!from.reason.empty() && from.reason == to.reason)
+        return from.reason + ": " + AirportData::AirportCode(fromIndex) + " and " + AirportData::AirportCode(toIndex) +
+               " follow their rules (" + AirportData::AirportDLSRule(fromIndex) + ", " +
+               AirportData::AirportDLSRule(toIndex) + ").";
+    return from.why + " " + to.why;
 }
 
 std::string UtcText(UtcTime utc) { return LocalText(AsLocal(utc)) + " UTC"; }

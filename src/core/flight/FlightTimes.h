@@ -98,10 +98,14 @@ PlaceClock AirportClock(int index, ClockSource source);
 
 // What an airport's local time followed at an instant: its zone, or its rule and why.
 struct Followed {
-    std::string zone; // "" when it followed its rule
-    std::string why;  // a sentence for the user when it followed its rule unasked; "" otherwise
+    std::string zone;   // "" when it followed its rule
+    std::string why;    // a sentence for the user when it followed its rule unasked; "" otherwise
+    std::string reason; // the database's part of it ("This PC has no time-zone database"); "" else
 };
 Followed FollowedAt(int index, UtcTime utc, ClockSource source);
+// Both ends' sentences in as few as they take: one for two airports that follow their rules for
+// the same reason of the database. "" when both followed their zones (or the rules were asked for).
+std::string RuleNotes(int fromIndex, const Followed& from, int toIndex, const Followed& to);
 
 // Plain sentences for a given local time that falls in a gap or an overlap; place is the
 // airport's code.
