@@ -255,6 +255,14 @@ std::optional<double> PcLocalToUtc(double moment, std::optional<double> nearUtc)
     const std::optional<std::int64_t> local = UnixSeconds(moment);
     if (!local)
         return std::nullopt;
+    // The PC's own clock (every tick): its offset reads the moment back to it.
+    if (const std::optional<std::int64_t> near = nearUtc ? UnixSeconds(*nearUtc) : std::nullopt) {
+        if (const std::optional<int> o = Platform::LocalOffsetAt(*near)) {
+            const double utc = moment - *o / 86400.0;
+            if (std::fabs(utc - *nearUtc) < 60.0 / 86400.0 && Platform::LocalOffsetAt(*local - *o) == o)
+                return utc;
+        }
+    }
     // Every offset the PC shows within a day and a quarter either side; a wall time can only
     // belong to one of them.
     std::vector<int> offsets;

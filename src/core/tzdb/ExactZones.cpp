@@ -494,6 +494,22 @@ bool HaveDatabase() {
     return g_database == 1;
 }
 
+ZoneEntry ZoneFromBytes(std::string_view bytes) {
+    ZoneEntry e;
+    if (!ParseZone(bytes, e.data)) {
+        e.data = {};
+        e.status = Status::Unreadable;
+        return e;
+    }
+    e.status = Status::Known;
+    if (!e.data.footer && !e.data.times.empty()) {
+        const int64_t lastChange = e.data.times.back();
+        if (lastChange > kFirstInstant && lastChange < kEndInstant)
+            e.lastChangeYear = YearOf(lastChange);
+    }
+    return e;
+}
+
 ZoneEntry LoadZone(std::string_view name) {
     ZoneEntry e;
     if (!HaveDatabase()) {
@@ -510,18 +526,7 @@ ZoneEntry LoadZone(std::string_view name) {
     case FileRead::Unusable: e.status = Status::Unreadable; return e;
     case FileRead::Read: break;
     }
-    if (!ParseZone(bytes, e.data)) {
-        e.data = {};
-        e.status = Status::Unreadable;
-        return e;
-    }
-    e.status = Status::Known;
-    if (!e.data.footer && !e.data.times.empty()) {
-        const int64_t lastChange = e.data.times.back();
-        if (lastChange > kFirstInstant && lastChange < kEndInstant)
-            e.lastChangeYear = YearOf(lastChange);
-    }
-    return e;
+    return ZoneFromBytes(bytes);
 }
 
 ZoneEntry& Entry(std::string_view name) {
@@ -753,12 +758,16 @@ bool SameZoneFile(const std::string& path, std::string_view zone) {
     try {
         if (!HaveDatabase() || !IsZoneName(zone))
             return false;
+        const std::string zonePath = Folder() + "/" + std::string(zone);
         std::string a, b;
-        if (ReadSmallFile(path, kZoneFileCap, a) != FileRead::Read ||
-            ReadSmallFile(Folder() + "/" + std::string(zone), kZoneFileCap, b) != FileRead::Read || a != b)
+        if (ReadSmallFile(path, kZoneFileCap, a) != FileRead::Read)
             return false;
-        ZoneData z;
-        return ParseZone(a, z);
+        if (path != zonePath && (ReadSmallFile(zonePath, kZoneFileCap, b) != FileRead::Read || a != b))
+            return false;
+        // Read once: the zone is kept as it is now known to be.
+        if (const auto it = g_zones.find(zone); it != g_zones.end())
+            return it->second.status == Status::Known;
+        return g_zones.emplace(std::string(zone), ZoneFromBytes(a)).first->second.status == Status::Known;
     } catch (...) {
         return false;
     }
@@ -777,7 +786,8 @@ FileRead ReadSmallFile(const std::string& path, std::size_t cap, std::string& by
             result = FileRead::Missing;
         else if (S_ISREG(st.st_mode) && st.st_size >= 0 && static_cast<std::uint64_t>(st.st_size) <= cap) {
             try {
-                bytes.resize(cap + 1);
+                // Room for one byte more than the file had, to see it grow past the cap.
+                bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
                 std::size_t have = 0;
                 bool failed = false;
                 while (have < bytes.size()) {
@@ -791,6 +801,8 @@ FileRead ReadSmallFile(const std::string& path, std::size_t cap, std::string& by
                     if (n == 0)
                         break;
                     have += static_cast<std::size_t>(n);
+                    if (have == bytes.size() && have <= cap)
+                        bytes.resize(std::min(cap + 1, 2 * have));
                 }
                 if (!failed && have <= cap) {
                     bytes.resize(have);
