@@ -320,6 +320,27 @@ TEST_F(ZoneFilesTest, AFileWithoutFooterEndsWithItsLastListedYear) {
     EXPECT_EQ(ExactZones::OffsetAt("Listed", UnixTime(2038, 7, 1)), std::nullopt);
 }
 
+// Changes listed far outside the years the program answers for (zic writes one at -2^59): the
+// years between still answer, from the listed types and not from the footer.
+TEST_F(ZoneFilesTest, ChangesFarOutsideTheYearsStillAnswer) {
+    TempDir temp;
+    TzifSpec far;
+    far.times = {-(std::int64_t{1} << 59), std::int64_t{1} << 62};
+    far.indices = {1, 1};
+    far.types = {{0, 0}, {7200, 1}};
+    far.footer = "GMT0BST,M3.5.0/1,M10.5.0";
+    WriteAll(temp.path() / "Far", TzifBytes(far));
+    tzdir_->Set(temp.path().c_str());
+    for (const int year : {1, 1970, 2026, 9999}) {
+        EXPECT_EQ(ExactZones::OffsetAt("Far", UnixTime(year, 1, 15)), 7200) << year;
+        const ExactZones::YearSummary y = ExactZones::Year("Far", year);
+        ASSERT_EQ(y.status, Status::Known) << year;
+        EXPECT_EQ(y.segments.size(), 1u) << year;
+    }
+    EXPECT_NEAR(ExactZones::LocalToUtc("Far", DateTime::EncodeDateTime(2026, 7, 1, 12, 0, 0, 0)).value_or(0),
+                DateTime::EncodeDateTime(2026, 7, 1, 10, 0, 0, 0), 1e-9);
+}
+
 // ---- the PC's own zone ----
 
 struct TzForm {

@@ -289,11 +289,11 @@ std::optional<double> PcLocalToUtc(double moment, std::optional<double> nearUtc)
 }
 
 // The PC's lowest offset in a year of its own calendar, by the C library, sampled every six
-// hours; kept per TZ value and year.
+// hours; kept per TZ and TZDIR value and year.
 int PcLowestOffset(int year) {
     static std::map<std::pair<std::string, int>, int> cache;
-    const char* tz = std::getenv("TZ");
-    const auto key = std::make_pair(tz ? std::string("=") + tz : std::string(), year);
+    const char *tz = std::getenv("TZ"), *dir = std::getenv("TZDIR");
+    const auto key = std::make_pair((tz ? std::string("=") + tz : std::string()) + '\n' + (dir ? dir : ""), year);
     if (const auto it = cache.find(key); it != cache.end())
         return it->second;
     const std::int64_t from = static_cast<std::int64_t>((EncodeDate(year, 1, 1) - kUnixEpochDay) * 86400.0) - 86400,

@@ -240,6 +240,7 @@ std::vector<FooterEvent> FooterEvents(const Footer& f, int fromYear, int toYear)
 int FooterOffset(const Footer& f, int64_t t) {
     if (!f.hasDst)
         return f.stdOffset;
+    t = std::clamp(t, kFirstInstant, kEndInstant); // a file's last change can lie anywhere
     const int y = YearOf(t + f.stdOffset);
     bool dst = false;
     for (const FooterEvent& e : FooterEvents(f, y - 2, y + 1))
@@ -250,7 +251,7 @@ int FooterOffset(const Footer& f, int64_t t) {
 
 Info FooterInfo(const Footer& f, int64_t t) {
     const int offset = FooterOffset(f, t);
-    if (!f.hasDst || f.dstOffset == f.stdOffset)
+    if (!f.hasDst || f.dstOffset == f.stdOffset || t < kFirstInstant || t >= kEndInstant)
         return {offset, kNever};
     const int y = YearOf(t + f.stdOffset);
     for (const FooterEvent& e : FooterEvents(f, y - 1, y + 2))
@@ -421,7 +422,7 @@ Readings ReadLocal(const ZoneData& z, int64_t local) {
     int64_t from = local - window;
     for (Info info = InfoAt(z, from);; info = InfoAt(z, from)) {
         spans.push_back({from, info.next, info.offset});
-        if (info.next == kNever || info.next > local + window)
+        if (info.next == kNever || info.next > local + window || info.next <= from)
             break;
         from = info.next;
     }
