@@ -154,38 +154,38 @@ class DamagedDatabase : public ZoneTest, public ::testing::WithParamInterface<Da
         const fs::path london = root / "Europe" / "London";
         const std::string good = ReadAll(fs::path(MERIDEL_TEST_TZDIR) / "Europe" / "London");
         WriteAll(root / "Asia" / "Tokyo", ReadAll(fs::path(MERIDEL_TEST_TZDIR) / "Asia" / "Tokyo"));
-        TzifSpec spec;
-        spec.times = {UnixTime(2026, 3, 29, 1), UnixTime(2026, 10, 25, 1)};
-        spec.indices = {1, 0};
-        spec.types = {{0, 0}, {3600, 1}};
-        spec.footer = "GMT0BST,M3.5.0/1,M10.5.0";
+        TzifParts parts;
+        parts.times = {UnixTime(2026, 3, 29, 1), UnixTime(2026, 10, 25, 1)};
+        parts.indices = {1, 0};
+        parts.types = {{0, 0}, {3600, 1}};
+        parts.footer = "GMT0BST,M3.5.0/1,M10.5.0";
         switch (damage) {
         case Damage::Truncated: WriteAll(london, good.substr(0, 100)); break;
         case Damage::FooterCut: WriteAll(london, good.substr(0, good.size() - 1)); break;
         case Damage::Empty: WriteAll(london, ""); break;
         case Damage::TypeCountZero:
-            spec.typecnt = 0;
-            WriteAll(london, TzifBytes(spec));
+            parts.typecnt = 0;
+            WriteAll(london, TzifBytes(parts));
             break;
         case Damage::AbsurdOffset:
-            spec.types[1].utoff = 0x7fffffff;
-            WriteAll(london, TzifBytes(spec));
+            parts.types[1].utoff = 0x7fffffff;
+            WriteAll(london, TzifBytes(parts));
             break;
         case Damage::ChangesOutOfOrder:
-            std::swap(spec.times[0], spec.times[1]);
-            WriteAll(london, TzifBytes(spec));
+            std::swap(parts.times[0], parts.times[1]);
+            WriteAll(london, TzifBytes(parts));
             break;
         case Damage::TypeIndexOutOfRange:
-            spec.indices[0] = 7;
-            WriteAll(london, TzifBytes(spec));
+            parts.indices[0] = 7;
+            WriteAll(london, TzifBytes(parts));
             break;
         case Damage::FooterGarbage:
-            spec.footer = "GMT0BST,M13.5.0,M10.5.0";
-            WriteAll(london, TzifBytes(spec));
+            parts.footer = "GMT0BST,M13.5.0,M10.5.0";
+            WriteAll(london, TzifBytes(parts));
             break;
         case Damage::LeapSeconds:
-            spec.leapcnt = 1;
-            WriteAll(london, TzifBytes(spec));
+            parts.leapcnt = 1;
+            WriteAll(london, TzifBytes(parts));
             break;
         case Damage::TooLarge: WriteAll(london, good + std::string(300 * 1024, '\0')); break;
         case Damage::DevZero:
@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Zones, DamagedDatabase, ::testing::ValuesIn(kDamageCase
 // its last year; one whose changes end earlier keeps its last offset.
 TEST_F(ZoneFilesTest, AFileWithoutFooterEndsWithItsLastListedYear) {
     TempDir temp;
-    TzifSpec listed;
+    TzifParts listed;
     listed.version = '\0';
     for (int year = 2030; year <= 2037; ++year) {
         listed.times.insert(listed.times.end(), {UnixTime(year, 3, 8, 7), UnixTime(year, 11, 1, 6)});
@@ -324,7 +324,7 @@ TEST_F(ZoneFilesTest, AFileWithoutFooterEndsWithItsLastListedYear) {
 // years between still answer, from the listed types and not from the footer.
 TEST_F(ZoneFilesTest, ChangesFarOutsideTheYearsStillAnswer) {
     TempDir temp;
-    TzifSpec far;
+    TzifParts far;
     far.times = {-(std::int64_t{1} << 59), std::int64_t{1} << 62};
     far.indices = {1, 1};
     far.types = {{0, 0}, {7200, 1}};

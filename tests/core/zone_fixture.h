@@ -86,7 +86,7 @@ struct TzifType {
     std::int32_t utoff;
     std::uint8_t isdst;
 };
-struct TzifSpec {
+struct TzifParts {
     char version = '2';
     std::vector<std::int64_t> times;
     std::vector<std::uint8_t> indices;
@@ -96,7 +96,7 @@ struct TzifSpec {
     std::string footer = "GMT0";
 };
 
-inline std::string TzifBytes(const TzifSpec& s) {
+inline std::string TzifBytes(const TzifParts& s) {
     std::string out;
     const auto u32 = [&](std::uint32_t v) {
         for (int shift = 24; shift >= 0; shift -= 8)
