@@ -55,7 +55,8 @@ void BM_SunLocalDay(benchmark::State& state, bool exact) {
     for (const char* code : kCodes) {
         const int pos = AirportData::FindAirport(code);
         places.push_back(*AirportPositions::PositionAt(pos));
-        clocks.push_back(FlightTimes::AirportClock(pos, exact));
+        clocks.push_back(
+            FlightTimes::AirportClock(pos, exact ? FlightTimes::ClockSource::Zones : FlightTimes::ClockSource::Rules));
     }
     long n = 0;
     for (auto _ : state) {

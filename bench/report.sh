@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-ship}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "${JOBS:-2}" --target meridel bench_ui_startup bench_ui_search bench_ui_soak \
-    bench_ui_lifecycle bench_airports bench_clock bench_sun baseline_window xmapwait
+    bench_ui_lifecycle bench_airports bench_clock bench_sun baseline_window xmapwait meridel-cli
 
 sandbox=$(mktemp -d)
 trap 'rm -rf "$sandbox"' EXIT
@@ -28,6 +28,8 @@ echo "== idle ticking"
 echo "== one tick in-process, the clock computation alone"
 "$build/bench/bench_ui_startup" --benchmark_filter='^Tick$' 2>&1 | quiet | grep -E '^Tick'
 "$build/bench/bench_clock" --benchmark_filter=ComputeClocks 2>&1 | quiet | grep -E '^BM_'
+echo "== the terminal companion's one clock, exact against rules, whole process"
+"$root/bench/cli-clock.sh" "$build" 500 2>&1 | grep -E '^cli-clock:'
 echo "== search refilter per keystroke"
 "$build/bench/bench_ui_search" 2>&1 | quiet | grep -E '^(FillCityList|Typing)'
 echo "== table assembly"

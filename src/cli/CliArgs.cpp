@@ -348,9 +348,10 @@ Codes are three characters and must name an airport exactly (any letter case).
                        (zone: the IANA zone the clock followed, "" for a rule)
   --utc                a UTC line after the clocks: the date, and the time on the
                        24-hour clock (HH:MM); the JSON carries utc in every object
-  --exact              exact time zones for this run: UTC and the local clock from
-                       the PC's time zone (TZ, /etc/localtime), each built-in
-                       airport from its zone in the PC's time-zone database
+  --exact              exact time zones for this run: UTC and the local clock as
+                       the C library reads the PC's time (TZ, /etc/localtime),
+                       each built-in airport from its zone in the PC's time-zone
+                       database ($TZDIR, else /usr/share/zoneinfo)
   --rules              the airports' rules for this run, from the local airport
                        (default: ExactZones of the settings, else rules)
   --find TEXT          the airports whose code, city or country contain TEXT
@@ -365,12 +366,15 @@ Codes are three characters and must name an airport exactly (any letter case).
   --flight FROM TO     flight times: from exactly two of --depart T (local time
                        at FROM), --duration H:MM (0:00 to 99:59) and --arrive T
                        (local time at TO), T written "YYYY-MM-DD HH:MM", the
-                       third; --exact, --rules, --date-format,
+                       third. Each airport follows its zone in the PC's time-zone
+                       database, whatever ExactZones says; its rule only for your
+                       own airports, with --rules, or where the database cannot
+                       answer, and a note then says so. --date-format,
                        --time-format and --json apply. With --json: one object,
-                       from, to, departure, arrival, duration_minutes, day_change,
-                       ambiguous. A local time the clocks skip is refused; one
-                       they show twice is read as the earlier, or with --later
-                       the later, and both are named
+                       from, to (code, city, zone, note), departure, arrival,
+                       duration_minutes, day_change, ambiguous. A local time the
+                       clocks skip is refused; one they show twice is read as the
+                       earlier, or with --later the later, and both are named
   --sun CODE [DATE]    sun times at a built-in airport on DATE (YYYY-MM-DD;
                        default: today there), in its local time: dawn and dusk
                        (civil twilight: the sun's centre 6 degrees below the
@@ -393,7 +397,8 @@ written. Without a settings file the desktop program's defaults apply.
 
 Exit status: 0 done; 1 the settings file is there but cannot be read, or a check
 failed on its airports or rules (the desktop program would stop too); 2 a usage
-error, an unknown airport code, or sun times asked for an airport of your own.
+error, an unknown airport code, a skipped local time, a clock or flight time
+outside the years 1 to 9999, or sun times asked for an airport of your own.
 )";
 }
 

@@ -268,9 +268,12 @@ int RunFlight(const Cli::Options& o) {
             std::cerr << "meridel-cli: unknown airport code " << Cli::Quoted(o.codes[k]) << '\n';
     if (from == 0 || to == 0)
         return kExitUsage;
-    const bool exact = o.exact.value_or(INIUnit::ExactZonesOn());
+    // The PC's database wherever it has the airport's zone, whatever the clocks' setting; the
+    // rules only when asked for with --rules.
+    const FlightTimes::ClockSource source =
+        o.exact.has_value() && !*o.exact ? FlightTimes::ClockSource::Rules : FlightTimes::ClockSource::Zones;
     const FlightTimes::FlightResult r =
-        FlightTimes::SolveFlight(FlightTimes::AirportClock(from, exact), FlightTimes::AirportClock(to, exact),
+        FlightTimes::SolveFlight(FlightTimes::AirportClock(from, source), FlightTimes::AirportClock(to, source),
                                  {o.depart, o.arrive, o.duration, o.later});
     // An unknown rule of a user airport has been reported on stderr.
     if (Platform::EndRequested())
@@ -289,6 +292,9 @@ int RunFlight(const Cli::Options& o) {
     case FlightTimes::FlightError::NegativeFlight:
         std::cerr << "meridel-cli: the arrival comes before the departure\n";
         return kExitUsage;
+    case FlightTimes::FlightError::OutOfYears:
+        std::cerr << "meridel-cli: the flight times would fall outside the years 1 to 9999\n";
+        return kExitUsage;
     default: std::cerr << "meridel-cli: the flight would take more than 99:59\n"; return kExitUsage;
     }
 
@@ -298,19 +304,16 @@ int RunFlight(const Cli::Options& o) {
     struct End {
         int pos;
         const FlightTimes::FlightEnd* end;
-        std::string date, time, utc, zone;
+        std::string date, time, utc;
+        FlightTimes::Followed followed;
     };
     End ends[2] = {{from, &r.departure, {}, {}, {}, {}}, {to, &r.arrival, {}, {}, {}, {}}};
     for (End& e : ends) {
         const double local = FlightTimes::ToDayCount(e.end->local);
         e.date = Clock::FormatDateTime(dateFormat, local);
         e.time = AirportData::AsciiUpper(Clock::FormatDateTime(timeFormat, local));
-        const double utc = FlightTimes::ToDayCount(FlightTimes::LocalTime{e.end->utc.time_since_epoch()});
-        e.utc = Cli::IsoUtc(utc);
-        // The zone the end followed: "" when it followed its rule.
-        const std::string_view zone = AirportZones::ZoneAt(e.pos);
-        if (exact && !zone.empty() && ExactZones::At(zone, utc).status == ExactZones::Status::Known)
-            e.zone = zone;
+        e.utc = Cli::IsoUtc(FlightTimes::ToDayCount(FlightTimes::LocalTime{e.end->utc.time_since_epoch()}));
+        e.followed = FlightTimes::FollowedAt(e.pos, e.end->utc, source);
     }
     const bool ambiguous = r.departure.ambiguous || r.arrival.ambiguous;
 
@@ -318,7 +321,8 @@ int RunFlight(const Cli::Options& o) {
         const auto place = [](const End& e) {
             return "{\"code\": " + Cli::JsonString(AirportData::AirportCode(e.pos)) +
                    ", \"city\": " + Cli::JsonString(AirportData::ShortCityName(e.pos)) +
-                   ", \"zone\": " + Cli::JsonString(e.zone) + "}";
+                   ", \"zone\": " + Cli::JsonString(e.followed.zone) +
+                   ", \"note\": " + Cli::JsonString(e.followed.why) + "}";
         };
         const auto moment = [](const End& e) {
             return "{\"date\": " + Cli::JsonString(e.date) + ", \"time\": " + Cli::JsonString(e.time) +
@@ -354,19 +358,18 @@ int RunFlight(const Cli::Options& o) {
         std::cout << "Note: " << FlightTimes::OverlapText(Cli::ForTerminal(fromCode), *o.depart, r.departure) << '\n';
     if (r.arrival.ambiguous)
         std::cout << "Note: " << FlightTimes::OverlapText(Cli::ForTerminal(toCode), *o.arrive, r.arrival) << '\n';
+    if (source == FlightTimes::ClockSource::Rules)
+        std::cout << "Note: both airports follow their rules (--rules).\n";
+    if (const std::string notes = FlightTimes::RuleNotes(from, ends[0].followed, to, ends[1].followed); !notes.empty())
+        std::cout << "Note: " << Cli::ForTerminal(notes) << '\n';
     return 0;
 }
 
 // The zone an airport's clock follows at an instant: its zone in the PC's time-zone database,
-// or "" where that does not answer and its rule stands in (FlightTimes::AirportClock in exact
-// mode chooses the same way, instant by instant).
+// or "" where that does not answer and its rule stands in, as for flight times.
 std::string ZoneFollowed(int pos, SunTimes::Instant at) {
-    const std::string_view zone = AirportZones::ZoneAt(pos);
-    const auto minute = std::chrono::floor<std::chrono::minutes>(at);
-    const double utc = FlightTimes::ToDayCount(FlightTimes::LocalTime{minute.time_since_epoch()});
-    if (zone.empty() || ExactZones::At(zone, utc).status != ExactZones::Status::Known)
-        return {};
-    return std::string(zone);
+    const FlightTimes::UtcTime minute{std::chrono::floor<std::chrono::minutes>(at).time_since_epoch()};
+    return FlightTimes::FollowedAt(pos, minute, FlightTimes::ClockSource::Zones).zone;
 }
 
 // An event's local time on the place's clock, to the nearest minute but inside its date.
@@ -393,7 +396,7 @@ int RunSun(const Cli::Options& o) {
                   << "), and Meridel knows no position for it: sun times are only known for the built-in airports\n";
         return kExitUsage;
     }
-    const FlightTimes::PlaceClock clock = FlightTimes::AirportClock(pos, true);
+    const FlightTimes::PlaceClock clock = FlightTimes::AirportClock(pos, FlightTimes::ClockSource::Zones);
     std::chrono::year_month_day date;
     if (o.sunDate) {
         date = *o.sunDate;

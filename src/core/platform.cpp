@@ -3,6 +3,7 @@
 
 #include "datetime/DateTime.h"
 #include "text/AsciiText.h"
+#include "tzdb/ExactZones.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,12 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 #include <locale>
 #include <pwd.h>
 #include <set>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,11 +30,36 @@ namespace {
 
 Seams g_seams = Defaults();
 
+// The C library opens its zone file blocking and reads TZ again only in tzset. A FIFO (or a
+// device) where it looks would stop the program at its first local time, so such a TZ is
+// replaced by UTC for this process, as the C library itself does with a file it cannot read.
+void SafeTzset() {
+    const char* tz = std::getenv("TZ");
+    const char* dir = std::getenv("TZDIR");
+    std::string key = (tz ? std::string("=") + tz : std::string("unset")) + '\n' + (dir ? dir : "");
+    static std::string checked;
+    if (key != checked) {
+        std::string file = "/etc/localtime";
+        if (tz) {
+            const TzSource source = TzSourceOf(tz, dir && *dir ? dir : "/usr/share/zoneinfo", "");
+            file = source.file;
+        }
+        struct stat st {};
+        if (!file.empty() && ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+            setenv("TZ", "UTC0", 1);
+            key = std::string("=UTC0\n") + (dir ? dir : "");
+        }
+        checked = std::move(key);
+    }
+    tzset();
+}
+
 double SystemLocalNow() {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
     const std::time_t secs = static_cast<std::time_t>(ms / 1000);
+    SafeTzset();
     std::tm tm{};
     localtime_r(&secs, &tm);
     return DateTime::EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
@@ -45,7 +71,7 @@ double SystemLocalNow() {
 // calls the summer offset standard (Ireland: winter time is a negative saving, `timezone` says
 // +1); it still counts for a zone that keeps summer time all year, whose months show only that.
 double SystemStandardOffsetHours() {
-    tzset();
+    SafeTzset();
     long lowest = -timezone; // glibc: seconds west of UTC
     const std::time_t now = std::time(nullptr);
     std::tm today{};
@@ -71,29 +97,60 @@ double SystemUtcNow() {
     return 25569.0 + static_cast<double>(ms) / DateTime::kMsPerDay;
 }
 
-// The name after the last "zoneinfo/" of a path, else the path itself.
+// The name after the last "zoneinfo/" of a path; "" when there is none.
 std::string AfterZoneinfo(const std::string& path) {
     const auto at = path.rfind("zoneinfo/");
-    return at == std::string::npos ? path : path.substr(at + 9);
+    return at == std::string::npos ? std::string() : path.substr(at + 9);
 }
 
-// The C library reads TZ on every call, so it is looked at each time; /etc/localtime once.
+std::string g_localtimePath = "/etc/localtime", g_timezonePath = "/etc/timezone";
+
+// The system zone's name: the target of the /etc/localtime link, else the first line of
+// /etc/timezone (read without blocking; a FIFO or a large file gives nothing).
+std::string SystemZoneName() {
+    char buf[4096];
+    const ssize_t n = readlink(g_localtimePath.c_str(), buf, sizeof buf - 1);
+    if (n > 0) {
+        std::string linked = AfterZoneinfo(std::string(buf, static_cast<std::size_t>(n)));
+        if (!linked.empty())
+            return linked;
+    }
+    std::string text;
+    if (ExactZones::ReadSmallFile(g_timezonePath, 4096, text) != ExactZones::FileRead::Read)
+        return {};
+    text = text.substr(0, text.find('\n'));
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\t'))
+        text.pop_back();
+    return text;
+}
+
+// The C library reads TZ on every call, so it is looked at each time; the files once per value.
 std::string SystemPcZone() {
-    if (const char* tz = std::getenv("TZ"))
-        return ZoneFromTz(tz);
-    static const std::string fromSystem = [] {
-        char buf[4096];
-        const ssize_t n = readlink("/etc/localtime", buf, sizeof buf - 1);
-        if (n > 0)
-            return AfterZoneinfo(std::string(buf, static_cast<std::size_t>(n)));
-        std::ifstream file("/etc/timezone");
-        std::string line;
-        std::getline(file, line);
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
-            line.pop_back();
-        return line;
-    }();
-    return fromSystem;
+    const char* tz = std::getenv("TZ");
+    const std::string folder = ExactZones::ZoneFolder();
+    std::string key = (tz ? std::string("=") + tz : std::string("unset")) + '\n' + folder + '\n' + g_localtimePath +
+                      '\n' + g_timezonePath + '\n' + std::to_string(ExactZones::Generation());
+    static std::string lastKey, lastZone;
+    static bool known = false;
+    if (known && key == lastKey)
+        return lastZone;
+    const TzSource source = TzSourceOf(tz, folder, tz ? std::string() : SystemZoneName());
+    std::string zone;
+    if (!source.file.empty() && !source.name.empty() && ExactZones::SameZoneFile(source.file, source.name))
+        zone = source.name;
+    lastKey = std::move(key);
+    lastZone = zone;
+    known = true;
+    return zone;
+}
+
+std::optional<int> SystemLocalOffsetAt(std::int64_t utcSeconds) {
+    SafeTzset();
+    const auto t = static_cast<std::time_t>(utcSeconds);
+    std::tm tm{};
+    if (!localtime_r(&t, &tm))
+        return std::nullopt;
+    return static_cast<int>(tm.tm_gmtoff);
 }
 
 int LocaleCompareNoCase(const std::string& a, const std::string& b) {
@@ -127,6 +184,7 @@ Seams Defaults() {
     s.renameFile = [](const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()); };
     s.utcNow = SystemUtcNow;
     s.pcZone = SystemPcZone;
+    s.localOffsetAt = SystemLocalOffsetAt;
     return s;
 }
 
@@ -160,6 +218,8 @@ void Install(Seams seams) {
         seams.utcNow = d.utcNow;
     if (!seams.pcZone)
         seams.pcZone = d.pcZone;
+    if (!seams.localOffsetAt)
+        seams.localOffsetAt = d.localOffsetAt;
     g_seams = std::move(seams);
 }
 
@@ -179,15 +239,27 @@ int RenameFile(const std::string& from, const std::string& to) { return g_seams.
 double UtcNow() { return g_seams.utcNow(); }
 std::string PcZone() { return g_seams.pcZone(); }
 
-std::string ZoneFromTz(const char* tz) {
+std::optional<int> LocalOffsetAt(std::int64_t utcSeconds) { return g_seams.localOffsetAt(utcSeconds); }
+
+TzSource TzSourceOf(const char* tz, const std::string& zoneFolder, const std::string& systemName) {
     if (!tz)
-        return {};
+        return {g_localtimePath, systemName};
     std::string value = tz;
-    if (!value.empty() && value.front() == ':')
+    // The C library's order: an empty value is the folder's Universal; then one ":" is dropped.
+    if (value.empty())
+        return {zoneFolder + "/Universal", "UTC"};
+    if (value.front() == ':')
         value.erase(0, 1);
     if (value.empty())
-        return "UTC";
-    return AfterZoneinfo(value);
+        return {};
+    if (value.front() == '/')
+        return {value, AfterZoneinfo(value)};
+    return {zoneFolder + "/" + value, value};
+}
+
+void SetSystemZoneFilesForTests(const std::string& localtime, const std::string& timezone) {
+    g_localtimePath = localtime.empty() ? "/etc/localtime" : localtime;
+    g_timezonePath = timezone.empty() ? "/etc/timezone" : timezone;
 }
 
 std::string SettingsFolderOf(const std::string& programPath) {

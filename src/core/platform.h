@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Platform {
@@ -25,8 +27,14 @@ struct Seams {
     std::function<int(int)> syncFile;
     std::function<int(int)> closeFile;
     std::function<int(const std::string&, const std::string&)> renameFile;
-    std::function<double()> utcNow;      // the PC's clock as UTC (day count)
-    std::function<std::string()> pcZone; // the PC's IANA zone: TZ, /etc/localtime; "" unknown
+    std::function<double()> utcNow; // the PC's clock as UTC (day count)
+    // The PC's IANA zone, only when the C library's zone file is that zone's file of the database
+    // (the same bytes); "" otherwise: a POSIX TZ string, a copied /etc/localtime with a stale
+    // /etc/timezone, a name the C library cannot find.
+    std::function<std::string()> pcZone;
+    // The PC's UTC offset in seconds (east positive) at an instant (seconds since 1970 UTC), as
+    // the C library's local time has it (localtime_r, tm_gmtoff); empty when it cannot say.
+    std::function<std::optional<int>(std::int64_t)> localOffsetAt;
 };
 
 // The defaults: no sound, boxes on stderr, the system clock and time zone, the XDG folder,
@@ -49,10 +57,21 @@ int CloseFile(int fd);
 int RenameFile(const std::string& from, const std::string& to);
 double UtcNow();
 std::string PcZone();
+std::optional<int> LocalOffsetAt(std::int64_t utcSeconds);
 
-// The zone name that a TZ value names ("" for none): ":" in front and a zoneinfo folder are
-// taken off; an empty value is UTC, as the C library reads it. Pure, for tests.
-std::string ZoneFromTz(const char* tz);
+// The zone file the C library reads for a TZ value, and the zone that value names. Pure, for
+// tests. tz null (TZ unset) is the system's zone: /etc/localtime, named by its link or
+// /etc/timezone (systemName). ":" in front is taken off; a path names the zone after its last
+// "zoneinfo/"; a relative value is read inside the zone folder; "" is the folder's Universal (UTC)
+// and ":" alone the C library's own UTC, with no file.
+struct TzSource {
+    std::string file; // "" when the C library reads no file
+    std::string name; // "" when the value names no zone
+};
+TzSource TzSourceOf(const char* tz, const std::string& zoneFolder, const std::string& systemName);
+// Where the system's zone is looked for when TZ is unset; tests point them elsewhere ("" puts
+// back /etc/localtime and /etc/timezone).
+void SetSystemZoneFilesForTests(const std::string& localtime, const std::string& timezone);
 
 // The settings folder by the XDG rules: $XDG_CONFIG_HOME/<program>/ (when absolute), else
 // $HOME/.config/<program>/, else the program file's own folder. Pure, for tests.

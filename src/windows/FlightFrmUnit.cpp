@@ -8,6 +8,7 @@
 #include "shared/CodeEntry.h"
 #include "windows/WindowParts.h"
 
+#include <QFontMetrics>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace FlightFrmUnit {
 
@@ -87,37 +89,48 @@ QString DayChange(int days) {
 
 TFlightFrm::TFlightFrm(QWidget* parent) : QDialog(parent) {
     WindowParts::SetUpWindow(this, "FlightFrm", QStringLiteral("Meridel Flight Times"), {}, 15);
-    setFixedSize(460, 330);
+
+    // Sized for the window's font: the date fields show their whole placeholder, the notes beside
+    // them their longest text, and the result three sentences (an overlap and two rule notes).
+    const QFontMetrics metrics(font());
+    const QString when = QStringLiteral("YYYY-MM-DD HH:MM");
+    const int fieldWidth = std::max(150, metrics.horizontalAdvance(when) + 20);
+    const int noteLeft = 120 + fieldWidth + 8;
+    const int noteWidth =
+        std::max(176, metrics.horizontalAdvance(QStringLiteral("+5 days, daylight saving, comes twice")) + 8);
+    const int width = std::max(460, noteLeft + noteWidth + 6), height = 380;
+    setFixedSize(width, height);
 
     auto* background = new WindowParts::Picture(QStringLiteral(":/windows/settings-background.svg"), this);
     background->setObjectName(QStringLiteral("Image1"));
-    background->setGeometry(0, 0, 460, 330);
+    background->setGeometry(0, 0, width, height);
 
     MakeLabel(this, "FromLabel", QStringLiteral("From"), {12, 12, 100, 25});
     FromApcB = MakeCodeField(this, "FromApcB", QStringLiteral("From airport code"), {120, 12, 56, 25});
-    FromName_F = MakeLabel(this, "FromName_F", QString(), {188, 12, 260, 25});
+    FromName_F = MakeLabel(this, "FromName_F", QString(), {188, 12, width - 200, 25});
     MakeLabel(this, "ToLabel", QStringLiteral("To"), {12, 44, 100, 25});
     ToApcB = MakeCodeField(this, "ToApcB", QStringLiteral("To airport code"), {120, 44, 56, 25});
-    ToName_F = MakeLabel(this, "ToName_F", QString(), {188, 44, 260, 25});
+    ToName_F = MakeLabel(this, "ToName_F", QString(), {188, 44, width - 200, 25});
 
-    const QString when = QStringLiteral("YYYY-MM-DD HH:MM");
     MakeLabel(this, "DepartLabel", QStringLiteral("Departure"), {12, 84, 100, 25});
-    DepartE = MakeEdit(this, "DepartE", when, QStringLiteral("Departure, local time at From"), {120, 84, 150, 25});
-    DepartNote_F = MakeLabel(this, "DepartNote_F", QString(), {278, 84, 176, 25});
+    DepartE =
+        MakeEdit(this, "DepartE", when, QStringLiteral("Departure, local time at From"), {120, 84, fieldWidth, 25});
+    DepartNote_F = MakeLabel(this, "DepartNote_F", QString(), {noteLeft, 84, noteWidth, 25});
     MakeLabel(this, "DurationLabel", QStringLiteral("Flight time"), {12, 116, 100, 25});
     DurationE = MakeEdit(this, "DurationE", QStringLiteral("H:MM"), QStringLiteral("Flight time, hours and minutes"),
-                         {120, 116, 150, 25});
-    DurationNote_F = MakeLabel(this, "DurationNote_F", QString(), {278, 116, 176, 25});
+                         {120, 116, fieldWidth, 25});
+    DurationNote_F = MakeLabel(this, "DurationNote_F", QString(), {noteLeft, 116, noteWidth, 25});
     MakeLabel(this, "ArriveLabel", QStringLiteral("Arrival"), {12, 148, 100, 25});
-    ArriveE = MakeEdit(this, "ArriveE", when, QStringLiteral("Arrival, local time at To"), {120, 148, 150, 25});
-    ArriveNote_F = MakeLabel(this, "ArriveNote_F", QString(), {278, 148, 176, 25});
+    ArriveE = MakeEdit(this, "ArriveE", when, QStringLiteral("Arrival, local time at To"), {120, 148, fieldWidth, 25});
+    ArriveNote_F = MakeLabel(this, "ArriveNote_F", QString(), {noteLeft, 148, noteWidth, 25});
 
-    Result_F = MakeLabel(this, "Result_F", QString(), {12, 184, 436, 92});
+    Result_F = MakeLabel(this, "Result_F", QString(), {12, 184, width - 24, height - 184 - 54});
     Result_F->setWordWrap(true);
     Result_F->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Result_F->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    ExitBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::OK, QRect(190, 288, 79, 33));
+    ExitBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::OK,
+                                            QRect((width - 79) / 2, height - 42, 79, 33));
     connect(ExitBtn, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
 
     // The order of the sentence "from, to, departure, flight time, arrival".
@@ -214,8 +227,9 @@ void TFlightFrm::Recalculate() {
         return problem(QStringLiteral("Choose the two airports."));
 
     const std::string from = AirportData::AirportCode(FromIndex), to = AirportData::AirportCode(ToIndex);
-    const FlightResult r = SolveFlight(AirportClock(FromIndex, INIUnit::ExactZonesOn()),
-                                       AirportClock(ToIndex, INIUnit::ExactZonesOn()), query);
+    // The PC's database wherever it has the airport's zone, whatever the clocks' setting.
+    const FlightResult r =
+        SolveFlight(AirportClock(FromIndex, ClockSource::Zones), AirportClock(ToIndex, ClockSource::Zones), query);
     switch (r.error) {
     case FlightError::None: break;
     case FlightError::DepartureInGap:
@@ -226,6 +240,8 @@ void TFlightFrm::Recalculate() {
         return problem(Q(GapText(to, *query.arrival, r.gapBegin, r.gapEnd)));
     case FlightError::NegativeFlight: return problem(QStringLiteral("The arrival comes before the departure."));
     case FlightError::DurationOutOfRange: return problem(QStringLiteral("The flight would take more than 99:59."));
+    case FlightError::OutOfYears:
+        return problem(QStringLiteral("The flight times would fall outside the years 1 to 9999."));
     case FlightError::NotTwoValues:
         return problem(QStringLiteral("Type any two of departure, flight time and arrival; the third follows."));
     }
@@ -267,6 +283,11 @@ void TFlightFrm::Recalculate() {
         text += QStringLiteral(" ") + Q(OverlapText(from, r.departure.local, r.departure));
     if (r.arrival.ambiguous)
         text += QStringLiteral(" ") + Q(OverlapText(to, r.arrival.local, r.arrival));
+    // Where an end follows its rule instead of the PC's database, the window says why.
+    const Followed fromFollowed = FollowedAt(FromIndex, r.departure.utc, ClockSource::Zones),
+                   toFollowed = FollowedAt(ToIndex, r.arrival.utc, ClockSource::Zones);
+    if (const std::string notes = RuleNotes(FromIndex, fromFollowed, ToIndex, toFollowed); !notes.empty())
+        text += QStringLiteral(" ") + Q(notes);
     Result_F->setText(text);
 }
 
@@ -274,7 +295,7 @@ void TFlightFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    move(INIUnit::Settings.CalcLeft, INIUnit::Settings.CalcTop);
+    WindowParts::MoveOntoAScreen(this, QPoint(INIUnit::Settings.CalcLeft, INIUnit::Settings.CalcTop));
     // A first showing starts from the two city rows of the main window.
     if (FromIndex < 1 || FromIndex > AirportData::AirportCount())
         FromIndex = MeridelFrmUnit::City1Index;

@@ -3,13 +3,18 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QRect>
+#include <QScreen>
 #include <QSet>
 #include <QStyle>
 #include <QSvgRenderer>
+
+#include <algorithm>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void RegisterWindowResources() { Q_INIT_RESOURCE(windows); }
@@ -167,6 +172,26 @@ QPushButton* MakeDialogButton(QWidget* window, DialogButton kind, const QRect& g
     button->setDefault(false);
     ClickOnEnterRelease(button);
     return button;
+}
+
+void MoveOntoAScreen(QWidget* window, QPoint stored) {
+    const QRect wanted(stored, window->frameGeometry().size());
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect seen = screen->availableGeometry().intersected(wanted);
+        if (seen.width() >= std::min(64, wanted.width()) && seen.height() >= std::min(32, wanted.height())) {
+            window->move(stored);
+            return;
+        }
+    }
+    const QWidget* parent = window->parentWidget();
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        window->move(stored);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    window->move(area.left() + std::max(0, (area.width() - wanted.width()) / 2),
+                 area.top() + std::max(0, (area.height() - wanted.height()) / 2));
 }
 
 } // namespace WindowParts

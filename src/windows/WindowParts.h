@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QFont>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -89,5 +90,11 @@ QPushButton* MakeDialogButton(QWidget* window, DialogButton kind, const QRect& g
 
 // Enter (Return or the keypad's Enter).
 bool IsEnterKey(int key);
+
+// For our own windows (flight times): moves the window to its stored place when some 64 x 32
+// pixels of it are then on a screen; a place off every screen (a screen since removed, a hand-
+// edited value) centres it on its parent's screen instead. The specified windows keep their
+// stored places as they are.
+void MoveOntoAScreen(QWidget* window, QPoint stored);
 
 } // namespace WindowParts

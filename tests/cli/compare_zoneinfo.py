@@ -6,7 +6,8 @@ For every built-in airport, meridel-cli --exact --json (PC on UTC, --at) must gi
 the UTC and the daylight saving that the standard library's zoneinfo gives for the airport's
 zone: at a few moments spread over this year, and a minute before and after each of this year's
 changes of each zone. Daylight saving means an offset above the zone's lowest offset of its local
-year. Nothing of Meridel's is used to work out the expected values.
+year. Nothing of Meridel's is used to work out the expected values. A zone that this PC's database
+lacks must be lacking for both: the airport then follows its rule and its hint says so.
 
 usage: compare_zoneinfo.py MERIDEL_CLI AIRPORT_ZONES_TSV
 """
@@ -17,7 +18,7 @@ import subprocess
 import sys
 import tempfile
 from datetime import datetime, timedelta, timezone
-from zoneinfo import ZoneInfo
+from zoneinfo import ZoneInfo, ZoneInfoNotFoundError
 
 UTC = timezone.utc
 MINUTE = timedelta(minutes=1)
@@ -90,14 +91,20 @@ def main() -> int:
     by_zone = collections.defaultdict(list)
     for code, zone in rows:
         by_zone[zone].append(code)
-    zones = {name: ZoneInfo(name) for name in by_zone}
+    zones, missing = {}, set()
+    for name in by_zone:
+        try:
+            zones[name] = ZoneInfo(name)
+        except (ZoneInfoNotFoundError, ValueError):
+            missing.add(name)
 
     year = datetime.now(UTC).year
     # Moment -> the zones to check then: every zone at the spread moments, each zone around its changes.
     plan = collections.defaultdict(set)
     for month, day, hour, minute in ((1, 1, 0, 0), (2, 14, 6, 30), (4, 15, 12, 0), (7, 1, 18, 45),
                                      (10, 15, 3, 15), (12, 31, 23, 59)):
-        plan[datetime(year, month, day, hour, minute, tzinfo=UTC)].update(by_zone)
+        plan[datetime(year, month, day, hour, minute, tzinfo=UTC)].update(zones)
+    plan[datetime(year, 7, 1, 18, 45, tzinfo=UTC)].update(missing)
     change_count = 0
     for name, zone in zones.items():
         for change in changes_in(name, zone, year):
@@ -119,6 +126,12 @@ def main() -> int:
             expected_utc = moment.strftime("%Y-%m-%dT%H:%M:%SZ")
             for code, clock in zip(codes, clocks[1:]):
                 name = zone_of[code]
+                if name in missing:
+                    if clock["zone"] != "" or f"has no zone {name}" not in clock["hint"]:
+                        failures.append(f"{code} ({name}, not in this PC's database): zone {clock['zone']!r}, "
+                                        f"hint {clock['hint']!r}")
+                    checked += 1
+                    continue
                 zone = zones[name]
                 local = moment.astimezone(zone)
                 want_offset = local.utcoffset()
@@ -144,8 +157,8 @@ def main() -> int:
 
     for line in failures[:40]:
         print(line)
-    print(f"{len(rows)} airports in {len(zones)} zones, {year}: {len(plan)} moments, "
-          f"{change_count} changes, {checked} clocks compared")
+    print(f"{len(rows)} airports in {len(zones) + len(missing)} zones ({len(missing)} not in this PC's database), "
+          f"{year}: {len(plan)} moments, {change_count} changes, {checked} clocks compared")
     print(f"{checked - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 

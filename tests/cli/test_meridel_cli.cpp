@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Runs the real meridel-cli, each test on its own settings folder (XDG_CONFIG_HOME and HOME in
-// a fresh temporary folder, TZ fixed), and checks what it prints and how it exits.
+// a fresh temporary folder, TZ fixed, TZDIR the tests' own zones compiled from fixed rules), and
+// checks what it prints and how it exits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,11 +178,15 @@ class CliTest : public ::testing::Test {
         std::ofstream(IniPath(), std::ios::binary) << text;
     }
 
-    RunResult Run(const std::vector<std::string>& args, const std::string& tz = "UTC0") const {
+    RunResult Run(const std::vector<std::string>& args, const std::string& tz = "UTC0",
+                  const std::string& tzdir = MERIDEL_TEST_TZDIR) const {
         std::vector<std::string> argv{MERIDEL_CLI_PATH};
         argv.insert(argv.end(), args.begin(), args.end());
         const std::vector<std::string> env{"XDG_CONFIG_HOME=" + ConfigDir().string(),
-                                           "HOME=" + (root_ / "home").string(), "TZ=" + tz, "LC_ALL=C.UTF-8",
+                                           "HOME=" + (root_ / "home").string(),
+                                           "TZ=" + tz,
+                                           "TZDIR=" + tzdir,
+                                           "LC_ALL=C.UTF-8",
                                            "PATH=/usr/bin:/bin"};
         return Spawn(argv, &env);
     }
@@ -717,9 +722,12 @@ TEST_F(CliTest, AuditListsTheRowsOffThisYear) {
     for (const auto& line : lines)
         if (const auto at = line.find("  ="); at != std::string::npos)
             airports += line.substr(at + 2) + "\n";
-    EXPECT_NE(r.err.find(std::to_string(lines.size()) + " of 5522 built-in airports show other clocks"),
+    // Only the rows whose zone the tests' folder holds are compared.
+    EXPECT_NE(r.err.find(std::to_string(lines.size()) + " of "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" built-in airports show other clocks than this PC's time-zone database in 2026"),
               std::string::npos)
         << r.err;
+    EXPECT_NE(r.err.find(" not compared: the database has no dates for their zone"), std::string::npos) << r.err;
     // The whole set of corrections as the user's airports: the table loads without a complaint.
     WriteIni(airports);
     const RunResult list = Run({"--list"});
@@ -832,16 +840,21 @@ TEST_F(CliTest, FlightJsonHasItsFieldsInOrder) {
     EXPECT_EQ(
         JsonElements("[" + r.out + "]"),
         std::vector<std::string>{
-            R"({"from": {"code": "AKL", "city": "Auckland", "zone": ""}, )"
-            R"("to": {"code": "HNL", "city": "Honolulu", "zone": ""}, )"
+            R"({"from": {"code": "AKL", "city": "Auckland", "zone": "", "note": ""}, )"
+            R"("to": {"code": "HNL", "city": "Honolulu", "zone": "", "note": ""}, )"
             R"("departure": {"date": "2026-06-11", "time": "00:30", "dst": false, "utc": "2026-06-10T12:30:00Z"}, )"
             R"("arrival": {"date": "2026-06-10", "time": "11:15", "dst": false, "utc": "2026-06-10T21:15:00Z"}, )"
             R"("duration_minutes": 525, "day_change": -1, "ambiguous": false})"});
-    // Exact zones name the zone each end followed.
-    const RunResult exact =
-        Run({"--flight", "AKL", "HNL", "--depart", "2026-06-11 00:30", "--duration", "8:45", "--json", "--exact"});
-    EXPECT_NE(exact.out.find(R"("zone": "Pacific/Auckland")"), std::string::npos) << exact.out;
-    EXPECT_NE(exact.out.find(R"("zone": "Pacific/Honolulu")"), std::string::npos) << exact.out;
+    // Without --rules each end names the zone it followed, whatever the settings say.
+    WriteIni("[Settings]\r\nExactZones=0\r\n");
+    for (const std::vector<std::string>& more : {std::vector<std::string>{}, {"--exact"}}) {
+        std::vector<std::string> args{"--flight",         "AKL",        "HNL",  "--depart",
+                                      "2026-06-11 00:30", "--duration", "8:45", "--json"};
+        args.insert(args.end(), more.begin(), more.end());
+        const RunResult zones = Run(args);
+        EXPECT_NE(zones.out.find(R"("zone": "Pacific/Auckland", "note": "")"), std::string::npos) << zones.out;
+        EXPECT_NE(zones.out.find(R"("zone": "Pacific/Honolulu", "note": "")"), std::string::npos) << zones.out;
+    }
 }
 
 TEST_F(CliTest, FlightNamesBothReadingsOfARepeatedTime) {
@@ -931,7 +944,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--flight", "JFK", "LHR", "--at", "2026-03-01 10:00", "--depart", "2026-03-01 10:00", "--duration",
                    "5:00"},
                   2,
-                  "--flight takes none of"}),
+                  "--flight takes none of"},
+        // The clocks' refusal, in their words.
+        ErrorCase{"ArrivesAfter9999",
+                  "",
+                  {"--flight", "LHR", "JFK", "--depart", "9999-12-31 23:59", "--duration", "99:59"},
+                  2,
+                  "meridel-cli: the flight times would fall outside the years 1 to 9999\n",
+                  true},
+        ErrorCase{"LeavesBeforeTheYear1ByUtc",
+                  "",
+                  {"--flight", "SYD", "LHR", "--depart", "0001-01-01 05:00", "--duration", "1:00"},
+                  2,
+                  "meridel-cli: the flight times would fall outside the years 1 to 9999\n",
+                  true},
+        ErrorCase{"UserAirportWithAHugeOffset",
+                  "[airports]\n=ZZZ,Test,X,100000000000000000000,N\n",
+                  {"--flight", "ZZZ", "LHR", "--depart", "2026-03-01 10:00", "--duration", "5:00"},
+                  2,
+                  "meridel-cli: the flight times would fall outside the years 1 to 9999\n",
+                  true}),
     [](const ::testing::TestParamInfo<ErrorCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -1059,3 +1091,134 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"WithLocal", "", {"--sun", "LHR", "--local", "JFK"}, 2, "--sun takes none of"},
         ErrorCase{"WithFlight", "", {"--flight", "JFK", "LHR", "--sun", "LHR"}, 2, "--sun takes none of"}),
     [](const ::testing::TestParamInfo<ErrorCase>& p) { return std::string(p.param.name); });
+
+// The zone database: where an end follows its rule the output says why; nothing the database
+// holds stops the program.
+
+namespace {
+
+TEST_F(CliTest, FlightSaysWhereAnEndFollowsItsRule) {
+    WriteIni("[airports]\n=ZZZ,Test,US,-8,US\n");
+    const std::vector<std::string> flight{"--flight",         "JFK",        "ZZZ", "--depart",
+                                          "2026-07-01 10:00", "--duration", "6:00"};
+    const RunResult own = Run(flight);
+    ASSERT_EQ(own.exitCode, 0) << own.err;
+    EXPECT_EQ(own.out, "Departure  JFK  07-01-2026  10:00 AM  DST  New York\n"
+                       "Flight time     6:00\n"
+                       "Arrival    ZZZ  07-01-2026   1:00 PM  DST  Test\n"
+                       "Note: ZZZ is your own airport: it follows its rule (US).\n");
+
+    std::vector<std::string> rules = flight;
+    rules.push_back("--rules");
+    EXPECT_EQ(Lines(Run(rules).out).back(), "Note: both airports follow their rules (--rules).");
+
+    const RunResult none = Run({"--flight", "JFK", "LHR", "--depart", "2026-07-01 10:00", "--duration", "7:00"}, "UTC0",
+                               (root_ / "no-zones").string());
+    ASSERT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_EQ(Lines(none.out).at(3),
+              "Note: This PC has no time-zone database: JFK and LHR follow their rules (US, EU).");
+    // In JSON each end has its own note.
+    const RunResult json =
+        Run({"--flight", "JFK", "LHR", "--depart", "2026-07-01 10:00", "--duration", "7:00", "--json"}, "UTC0",
+            (root_ / "no-zones").string());
+    EXPECT_NE(json.out.find(R"("zone": "", "note": "This PC has no time-zone database: LHR follows its rule (EU)."})"),
+              std::string::npos)
+        << json.out;
+}
+
+// The PC's own clock in exact mode is the C library's reading of TZ; its zone is named only when
+// the C library reads the database's file of it.
+TEST_F(CliTest, ExactLocalClockIsTheCLibrarys) {
+    struct Row {
+        std::string tz, utc, zone;
+    } rows[] = {
+        {"Asia/Tokyo", "2026-07-01T03:00:00Z", "Asia/Tokyo"},
+        {":Asia/Tokyo", "2026-07-01T03:00:00Z", "Asia/Tokyo"},
+        {std::string(MERIDEL_TEST_TZDIR) + "/Asia/Tokyo", "2026-07-01T03:00:00Z", "Asia/Tokyo"},
+        // Not a zone the C library finds: it falls back to UTC, and so does the clock.
+        {"zoneinfo/Asia/Tokyo", "2026-07-01T12:00:00Z", ""},
+        {"Nowhere/Atlantis", "2026-07-01T12:00:00Z", ""},
+        {"EST5EDT,M3.2.0,M11.1.0", "2026-07-01T16:00:00Z", ""},
+    };
+    for (const Row& row : rows) {
+        const RunResult r = Run({"--exact", "--json", "--at", "2026-07-01 12:00", "--local", "NRT", "GMT"}, row.tz);
+        ASSERT_EQ(r.exitCode, 0) << row.tz << ": " << r.err;
+        const std::vector<std::string> clocks = JsonElements(r.out);
+        ASSERT_EQ(clocks.size(), 2u) << r.out;
+        EXPECT_NE(clocks[0].find(R"("utc": ")" + row.utc + R"(", "zone": ")" + row.zone + R"("})"), std::string::npos)
+            << row.tz << ": " << clocks[0];
+    }
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string reason; // in London's hint; "" when the zone still answers
+};
+void PrintTo(const DamagedCase& c, std::ostream* os) { PrintCase(c, os); }
+class DamagedZones : public CliTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+const std::string kDamaged = "This PC's time-zone database has an unreadable or damaged file for Europe/London";
+
+// The tests' zone folder copied, then London's file damaged (or a file nobody needs): the
+// clocks, the flight times and the audit all run and end normally, London on its rule, saying
+// why, also with the PC itself in London.
+TEST_P(DamagedZones, EveryModeRunsAndFallsBack) {
+    const DamagedCase& c = GetParam();
+    const fs::path zones = root_ / "zoneinfo", london = zones / "Europe" / "London";
+    fs::copy(MERIDEL_TEST_TZDIR, zones, fs::copy_options::recursive);
+    const std::string name = c.name;
+    std::ifstream in(london, std::ios::binary);
+    std::string good((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    fs::remove(london);
+    if (name == "Truncated")
+        std::ofstream(london, std::ios::binary) << good.substr(0, 60);
+    else if (name == "Empty")
+        std::ofstream(london, std::ios::binary) << "";
+    else if (name == "TypeCountZero")
+        std::ofstream(london, std::ios::binary) << good.replace(36, 4, std::string(4, '\0'));
+    else if (name == "DevZero")
+        fs::create_symlink("/dev/zero", london);
+    else if (name == "Fifo")
+        ASSERT_EQ(mkfifo(london.c_str(), 0600), 0);
+    else if (name == "SymlinkLoop") {
+        fs::create_symlink("Belfast", london);
+        fs::create_symlink("London", zones / "Europe" / "Belfast");
+    } else if (name == "FifoVersion") {
+        std::ofstream(london, std::ios::binary) << good;
+        ASSERT_EQ(mkfifo((zones / "+VERSION").c_str(), 0600), 0);
+        ASSERT_EQ(mkfifo((zones / "leapseconds").c_str(), 0600), 0);
+    }
+
+    for (const char* tz : {"UTC0", "Europe/London"}) {
+        const RunResult clocks =
+            Run({"--exact", "--json", "--at", "2026-07-01 12:00", "--local", "GMT", "LHR"}, tz, zones.string());
+        ASSERT_EQ(clocks.exitCode, 0) << tz << ": " << clocks.err;
+        const std::vector<std::string> rows = JsonElements(clocks.out);
+        ASSERT_EQ(rows.size(), 2u) << clocks.out;
+        if (c.reason.empty())
+            EXPECT_NE(rows[1].find(R"("zone": "Europe/London")"), std::string::npos) << rows[1];
+        else
+            EXPECT_NE(rows[1].find(c.reason + ": this clock follows the airport's rule (EU). "), std::string::npos)
+                << rows[1];
+    }
+    const RunResult flight =
+        Run({"--flight", "LHR", "JFK", "--depart", "2026-07-01 10:00", "--duration", "8:00"}, "UTC0", zones.string());
+    ASSERT_EQ(flight.exitCode, 0) << flight.err;
+    EXPECT_EQ(Lines(flight.out).at(0), "Departure  LHR  07-01-2026  10:00 AM  DST  London");
+    EXPECT_EQ(flight.out.find("Note: " + (c.reason.empty() ? "?" : c.reason) + ": LHR follows its rule (EU).") !=
+                  std::string::npos,
+              !c.reason.empty())
+        << flight.out;
+    const RunResult audit = Run({"--audit", "2026"}, "UTC0", zones.string());
+    EXPECT_EQ(audit.exitCode, 0) << audit.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, DamagedZones,
+                         ::testing::Values(DamagedCase{"Truncated", kDamaged}, DamagedCase{"Empty", kDamaged},
+                                           DamagedCase{"TypeCountZero", kDamaged}, DamagedCase{"DevZero", kDamaged},
+                                           DamagedCase{"Fifo", kDamaged}, DamagedCase{"SymlinkLoop", kDamaged},
+                                           DamagedCase{"FifoVersion", ""}),
+                         [](const ::testing::TestParamInfo<DamagedCase>& p) { return std::string(p.param.name); });
+
+} // namespace

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Exact mode: the clocks from the PC's time-zone database and the built-in rows' zones, the
-// local row from the PC's own zone, and every way a row falls back to its rule.
+// local row from the PC's own zone, and every way a row falls back to its rule. The zones are the
+// tests' own (zone_fixture.h), compiled from fixed rules.
 #include "clock/Clock.h"
-#include "core_fixture.h"
 #include "tzdb/ExactZones.h"
+#include "zone_fixture.h"
 #include "zones/AirportZones.h"
 #include "zones/ZoneAudit.h"
 
@@ -23,36 +24,8 @@ std::string Hint(const char* begins, const char* ends) {
     return std::string("Daylight Savings begins on ") + begins + ". Ends on " + ends + ". ";
 }
 
-// The TZ variable for one test, put back afterwards.
-class ScopedTz {
-  public:
-    explicit ScopedTz(const char* value) {
-        if (const char* old = std::getenv("TZ"))
-            old_ = old;
-        setenv("TZ", value, 1);
-    }
-    ~ScopedTz() {
-        if (old_)
-            setenv("TZ", old_->c_str(), 1);
-        else
-            unsetenv("TZ");
-    }
-
-  private:
-    std::optional<std::string> old_;
-};
-
-class ExactTest : public CoreTest {
+class ExactTest : public ZoneTest {
   protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        ExactZones::ResetForTests();
-        DLSRules::BuildDLSRuleTable();
-    }
-    void TearDown() override {
-        ExactZones::ResetForTests();
-        CoreTest::TearDown();
-    }
     // A built-in row as exact mode sees it: offset, rule and zone.
     static Clock::ClockAirport BuiltIn(const char* code) {
         for (const auto& r : AirportData::BuiltInAirports())
@@ -63,7 +36,7 @@ class ExactTest : public CoreTest {
     }
     // The city row for a UTC moment on a PC kept on UTC (so the PC's local time is UTC).
     static Clock::ClockRow CityAtUtc(const Clock::ClockAirport& city, double utc) {
-        ScopedTz tz("UTC");
+        ScopedEnv tz("TZ", "UTC");
         const Clock::ClockAirport gmt{0, "N", ""};
         return Clock::ComputeClocks(utc, 0, gmt, city, gmt, "mm-dd-yyyy", "h:nn am/pm", {}, Clock::ClockMode::Exact)[1];
     }
@@ -124,22 +97,33 @@ const ExactCase kExactCases[] = {
      "Daylight Savings ends on 1-14-2029, begins on 2-18-2029 and ends on 12-30-2029. "},
     {"Kathmandu", "KTM", At(2026, 7, 1, 12), "07-01-2026", "5:45 PM", false, ""},
     {"Greenwich", "GMT", At(2026, 7, 1, 12), "07-01-2026", "12:00 PM", false, ""},
+    // Past the changes the full files list (to 2037), the footer rule carries the zones on.
+    {"NewYork2040", "JFK", At(2040, 7, 1, 12), "07-01-2040", "8:00 AM", true, Hint("3-11-2040", "11-4-2040")},
+    {"NewYorkIn9999", "JFK", At(9999, 12, 31, 12), "12-31-9999", "7:00 AM", false, Hint("3-14-9999", "11-7-9999")},
+    {"Dublin2050", "DUB", At(2050, 1, 15, 12), "01-15-2050", "12:00 PM", false, Hint("3-27-2050", "10-30-2050")},
+    // Greenland's rule changes the clocks at -1:00 local time, the Saturday before the EU's Sunday.
+    {"NuukBeforeItsChange2045", "GOH", At(2045, 3, 26, 0, 59), "03-25-2045", "10:59 PM", false,
+     Hint("3-25-2045", "10-28-2045")},
+    {"NuukAtItsChange2045", "GOH", At(2045, 3, 26, 1), "03-26-2045", "12:00 AM", true, Hint("3-25-2045", "10-28-2045")},
+    // Norfolk Island: daylight saving from 2019 on, in the southern summer.
+    {"NorfolkAcross2038", "NLK", At(2038, 1, 1, 12), "01-02-2038", "12:00 AM", true, Hint("10-3-2038", "4-4-2038")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Zones, ExactCity, ::testing::ValuesIn(kExactCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(ExactTest, EveryBuiltInRowHasAZoneOfThisPcsDatabase) {
-    ASSERT_TRUE(ExactZones::DatabaseAvailable());
-    std::set<std::string> missing;
+// Whether this PC's database has every one of them is checked against an independent reader
+// (tests/cli/compare_zoneinfo.py); here, that every row names a zone a file can hold.
+TEST_F(ExactTest, EveryBuiltInRowNamesAZone) {
+    std::set<std::string> bad;
     const int rows = static_cast<int>(AirportData::BuiltInAirports().size());
     for (int row = 1; row <= rows; ++row) {
         const std::string zone(AirportZones::BuiltInZone(row));
-        if (zone.empty() || !ExactZones::ZoneExists(zone))
-            missing.insert(AirportData::BuiltInAirports()[static_cast<std::size_t>(row - 1)].airportCode.str() + " " +
-                           zone);
+        if (!ExactZones::IsZoneName(zone))
+            bad.insert(AirportData::BuiltInAirports()[static_cast<std::size_t>(row - 1)].airportCode.str() + " " +
+                       zone);
     }
-    EXPECT_TRUE(missing.empty()) << missing.size() << " rows, first " << *missing.begin();
+    EXPECT_TRUE(bad.empty()) << bad.size() << " rows, first " << *bad.begin();
     EXPECT_EQ(AirportZones::ZoneForCode("gmt"), "Etc/GMT");
     EXPECT_EQ(AirportZones::ZoneForCode("MEX"), "America/Mexico_City");
     EXPECT_EQ(AirportZones::ZoneForCode("QQQ"), "");
@@ -172,7 +156,7 @@ TEST_F(ExactTest, UserAirportFollowsItsRule) {
 // The local row is the PC's own time, bold and hinted from the PC's zone; UTC comes from that
 // zone, not from the local airport, so a wrong local airport no longer moves the cities.
 TEST_F(ExactTest, LocalRowFollowsThePcsZone) {
-    ScopedTz tz("America/New_York");
+    ScopedEnv tz("TZ", "America/New_York");
     const Clock::ClockAirport wrongLocal{9, "N", "Asia/Tokyo"};
     const Clock::ClockAirport lhr = BuiltIn("LHR"), ktm = BuiltIn("KTM");
     const auto rows = Clock::ComputeClocks(At(2026, 7, 1, 20), Clock::OffsetToSpan(9), wrongLocal, lhr, ktm,
@@ -196,7 +180,7 @@ TEST_F(ExactTest, LocalRowFollowsThePcsZone) {
 
 // 1:30 on 1 November 2026 happens twice in New York; the PC's clock tells which one it is.
 TEST_F(ExactTest, RepeatedHourIsReadWithThePcsClock) {
-    ScopedTz tz("America/New_York");
+    ScopedEnv tz("TZ", "America/New_York");
     const Clock::ClockAirport local{-5, "US", ""}, lhr = BuiltIn("LHR");
     const auto london = [&](std::optional<double> near) {
         return Clock::ComputeClocks(At(2026, 11, 1, 1, 30), 0, local, lhr, lhr, "mm-dd-yyyy", "h:nn am/pm", {},
@@ -214,19 +198,20 @@ struct FallbackCase {
     bool withoutDatabase;
     Clock::ClockAirport city;
     std::string cityNote;
-    std::string localNote;
+    std::string localZone; // the local row's zone: "" when the C library's zone is not named
 };
 
 void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
 
 class ExactFallback : public ExactTest, public ::testing::WithParamInterface<FallbackCase> {};
 
-// A row the database cannot answer follows its rule, as without exact mode, and says so even
-// when plain; with the PC's zone unknown the local row and UTC follow the local airport.
+// A city row the database cannot answer follows its rule, as without exact mode, and says so
+// even when plain. The local row is the C library's in every case: without the database's file
+// of the PC's zone it has no hint and no zone, and it never follows the local airport's rule.
 TEST_P(ExactFallback, RowFollowsItsRuleAndSaysSo) {
     const FallbackCase& c = GetParam();
+    ScopedEnv tz("TZ", c.tz);
     ExactZones::ResetForTests(c.withoutDatabase);
-    ScopedTz tz(c.tz);
     const Clock::ClockAirport sea{-8, "US", "America/Los_Angeles"};
     const double moment = At(2026, 7, 1, 20);
     const auto exact = Clock::ComputeClocks(moment, Clock::OffsetToSpan(-8), sea, c.city, c.city, "mm-dd-yyyy",
@@ -238,14 +223,10 @@ TEST_P(ExactFallback, RowFollowsItsRuleAndSaysSo) {
     EXPECT_EQ(exact[1].hint, rules[1].hint + c.cityNote);
     EXPECT_TRUE(exact[1].hintAlways);
     EXPECT_EQ(exact[1].zone, "");
-    if (c.localNote.empty()) {
-        EXPECT_EQ(exact[0].zone, c.tz);
-        EXPECT_FALSE(exact[0].hintAlways);
-    } else {
-        EXPECT_EQ(exact[0].hint, rules[0].hint + c.localNote);
-        EXPECT_TRUE(exact[0].hintAlways);
-        EXPECT_EQ(exact[0].zone, "");
-    }
+    EXPECT_EQ(exact[0].zone, c.localZone);
+    EXPECT_FALSE(exact[0].hintAlways);
+    EXPECT_EQ(exact[0].hint.empty(), c.localZone.empty());
+    EXPECT_TRUE(exact[0].bold); // July: Pacific daylight time, by the zone or by the C library alone
     EXPECT_TRUE(shown.empty());
 }
 
@@ -255,39 +236,37 @@ const FallbackCase kFallbackCases[] = {
      false,
      {-6, "Mexico", "Nowhere/Atlantis"},
      "This PC's time-zone database has no zone Nowhere/Atlantis: this clock follows the airport's rule (Mexico). ",
-     ""},
+     "America/Los_Angeles"},
     {"NoDatabase",
      "America/Los_Angeles",
      true,
      {-6, "Mexico", "America/Mexico_City"},
      "This PC has no time-zone database: this clock follows the airport's rule (Mexico). ",
-     "This PC has no time-zone database: this clock follows the local airport's rule (US). "},
+     ""},
     {"PcZoneNotInTheDatabase",
      "PST8PDT7,M3.2.0,M11.1.0",
      false,
      {0, "N", "Nowhere/Atlantis"},
      "This PC's time-zone database has no zone Nowhere/Atlantis: this clock follows the airport's rule (N). ",
-     "This PC's time zone PST8PDT7,M3.2.0,M11.1.0 is not in its time-zone database: this clock follows the "
-     "local airport's rule (US). "},
+     ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reasons, ExactFallback, ::testing::ValuesIn(kFallbackCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// The database lists a zone's changes only up to 2037; past that year a zone that still
-// changes its clocks would silently lose them, so the row follows its rule.
-TEST_F(ExactTest, YearsPastTheDatabasesDatesFollowTheRule) {
-    const Clock::ClockAirport jfk = BuiltIn("JFK"), nrt = BuiltIn("NRT");
-    const Clock::ClockRow ny = CityAtUtc(jfk, At(2040, 7, 1, 12));
-    EXPECT_EQ(ny.time, "8:00 AM");
-    EXPECT_TRUE(ny.bold);
-    EXPECT_EQ(ny.hint, Hint("3-11-2040", "11-4-2040") +
-                           "This PC's time-zone database has no dates for America/New_York in 2040: this clock "
-                           "follows the airport's rule (US). ");
-    const Clock::ClockRow tokyo = CityAtUtc(nrt, At(2040, 7, 1, 12));
-    EXPECT_EQ(tokyo.time, "9:00 PM");
-    EXPECT_EQ(tokyo.zone, "Asia/Tokyo");
-    EXPECT_EQ(CityAtUtc(jfk, At(2037, 7, 1, 12)).zone, "America/New_York");
+// The full files list the changes to 2037 and leave later years to their footer rule: the seam
+// shows nothing, and a file without a footer still stops at its last listed year.
+TEST_F(ExactTest, YearsPast2037FollowTheFooterRule) {
+    for (const char* zone : {"America/New_York", "Europe/Dublin", "Australia/Sydney", "America/Nuuk"}) {
+        for (int year = 2036; year <= 2039; ++year) {
+            const ExactZones::YearSummary y = ExactZones::Year(zone, year);
+            ASSERT_EQ(y.status, ExactZones::Status::Known) << zone << " " << year;
+            EXPECT_EQ(y.changes.size(), 2u) << zone << " " << year;
+            EXPECT_EQ(y.segments.size(), 3u) << zone << " " << year;
+        }
+    }
+    EXPECT_EQ(CityAtUtc(BuiltIn("JFK"), At(2040, 7, 1, 12)).zone, "America/New_York");
+    EXPECT_EQ(CityAtUtc(BuiltIn("NRT"), At(2040, 7, 1, 12)).time, "9:00 PM");
 }
 
 TEST_F(ExactTest, RulesModeIgnoresTheZones) {
@@ -301,13 +280,31 @@ TEST_F(ExactTest, RulesModeIgnoresTheZones) {
     EXPECT_EQ(rows[1].zone, "");
 }
 
-TEST(PlatformZoneFromTz, ReadsTheWaysTzNamesAZone) {
-    EXPECT_EQ(Platform::ZoneFromTz(nullptr), "");
-    EXPECT_EQ(Platform::ZoneFromTz(""), "UTC");
-    EXPECT_EQ(Platform::ZoneFromTz(":"), "UTC");
-    EXPECT_EQ(Platform::ZoneFromTz("Europe/Dublin"), "Europe/Dublin");
-    EXPECT_EQ(Platform::ZoneFromTz(":Europe/Dublin"), "Europe/Dublin");
-    EXPECT_EQ(Platform::ZoneFromTz("/usr/share/zoneinfo/Asia/Kathmandu"), "Asia/Kathmandu");
+TEST(PlatformTzSource, ReadsTheWaysTzNamesAZone) {
+    const std::string dir = "/zones";
+    struct Row {
+        const char* tz;
+        std::string file, name;
+    } rows[] = {
+        {"", "/zones/Universal", "UTC"},
+        {":", "", ""},
+        {"Europe/Dublin", "/zones/Europe/Dublin", "Europe/Dublin"},
+        {":Europe/Dublin", "/zones/Europe/Dublin", "Europe/Dublin"},
+        {"/usr/share/zoneinfo/Asia/Kathmandu", "/usr/share/zoneinfo/Asia/Kathmandu", "Asia/Kathmandu"},
+        {":/usr/share/zoneinfo/Asia/Kathmandu", "/usr/share/zoneinfo/Asia/Kathmandu", "Asia/Kathmandu"},
+        {"/home/me/Tokyo", "/home/me/Tokyo", ""},
+        // The C library reads a relative value inside the folder: not the zone after "zoneinfo/".
+        {"zoneinfo/Asia/Tokyo", "/zones/zoneinfo/Asia/Tokyo", "zoneinfo/Asia/Tokyo"},
+        {"EST5EDT,M3.2.0,M11.1.0", "/zones/EST5EDT,M3.2.0,M11.1.0", "EST5EDT,M3.2.0,M11.1.0"},
+    };
+    for (const Row& r : rows) {
+        const Platform::TzSource s = Platform::TzSourceOf(r.tz, dir, "ignored");
+        EXPECT_EQ(s.file, r.file) << r.tz;
+        EXPECT_EQ(s.name, r.name) << r.tz;
+    }
+    const Platform::TzSource unset = Platform::TzSourceOf(nullptr, dir, "Europe/Paris");
+    EXPECT_EQ(unset.file, "/etc/localtime");
+    EXPECT_EQ(unset.name, "Europe/Paris");
 }
 
 } // namespace
@@ -331,7 +328,7 @@ TEST_P(AuditDaysOff, CountsTheNoonsThatShowAnotherClock) {
     EXPECT_EQ(ZoneAudit::DaysOff(c.zone, c.offset, c.rule, 2026), std::optional<int>(c.daysOff));
 }
 
-// The figures of a check of the table against tzdata for 2026.
+// The figures of 2026 by the tests' zone rules.
 const DaysOffCase kDaysOffCases[] = {
     {"MexicoByItsOldRule", "America/Mexico_City", -6, "Mexico", 238}, // 5 April to 28 November
     {"MexicoWithoutSaving", "America/Mexico_City", -6, "N", 0},
@@ -350,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Zones, AuditDaysOff, ::testing::ValuesIn(kDaysOffCases)
 TEST_F(ExactTest, AuditCorrectionsReadBackAndPutTheRowRight) {
     const ZoneAudit::AuditResult audit = ZoneAudit::AuditBuiltInTable(2026);
     EXPECT_EQ(audit.compared + audit.notCompared, AirportData::kBuiltInCount);
-    EXPECT_EQ(audit.notCompared, 0);
+    EXPECT_GT(audit.compared, 100); // the rows of the tests' zones; the others are not in their folder
     ASSERT_FALSE(audit.rows.empty());
     int corrected = 0;
     bool sawTlv = false;

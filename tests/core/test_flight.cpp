@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Flight times: every case worked out by hand from the airports' offsets and rules.
-#include "core_fixture.h"
+// Flight times: every case worked out by hand from the airports' offsets and rules, and from the
+// tests' own zones (zone_fixture.h).
 #include "flight/FlightTimes.h"
+#include "zone_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,13 +38,7 @@ LocalTime L(const char* text) {
 
 UtcTime U(const char* text) { return UtcTime{L(text).time_since_epoch()}; }
 
-class FlightTest : public CoreTest {
-  protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        DLSRules::BuildDLSRuleTable();
-    }
-};
+class FlightTest : public ZoneTest {};
 
 struct FlightCase {
     const char* name;
@@ -159,18 +156,31 @@ TEST_F(FlightTest, BadQueriesAreRefused) {
     EXPECT_EQ(SolveFlight(jfk, lhr, {dep, std::nullopt, minutes{0}}).error, FlightError::None);
 }
 
-TEST_F(FlightTest, ExactZonesFollowThePcsDatabaseAndRulesDoNot) {
-    // Aguascalientes: Mexico City's zone (no saving since 2022), still rule Mexico in the table.
+// The tools take an airport's time from its zone wherever the database has it; its rule only
+// for the user's own airports or when the rules are asked for.
+TEST_F(FlightTest, ZonesFromThePcsDatabaseRulesOnlyWhereNeeded) {
+    INIUnit::Settings.UserAirportsPresent = true;
+    INIUnit::Settings.UserAirportLines = std::vector<std::string>{"ZZZ,Test,US,-8,US"};
     AirportData::BuildAirportTable();
-    const int agu = AirportData::FindAirport("AGU");
+    // Aguascalientes: Mexico City's zone (no saving since 2022), still rule Mexico in the table.
+    const int agu = AirportData::FindAirport("AGU"), zzz = AirportData::FindAirport("ZZZ");
     ASSERT_EQ(AirportData::AirportCode(agu), "AGU");
     const FlightQuery q{L("2026-07-01 10:00"), std::nullopt, minutes{300}};
-    const FlightResult byRule = SolveFlight(ClockOf("JFK"), AirportClock(agu, false), q);
-    const FlightResult exact = SolveFlight(ClockOf("JFK"), AirportClock(agu, true), q);
+    const FlightResult byRule = SolveFlight(ClockOf("JFK"), AirportClock(agu, ClockSource::Rules), q);
+    const FlightResult byZone = SolveFlight(ClockOf("JFK"), AirportClock(agu, ClockSource::Zones), q);
     EXPECT_EQ(LocalText(byRule.arrival.local), "2026-07-01 14:00");
     EXPECT_TRUE(byRule.arrival.dst);
-    EXPECT_EQ(LocalText(exact.arrival.local), "2026-07-01 13:00");
-    EXPECT_FALSE(exact.arrival.dst);
+    EXPECT_EQ(LocalText(byZone.arrival.local), "2026-07-01 13:00");
+    EXPECT_FALSE(byZone.arrival.dst);
+
+    EXPECT_EQ(FollowedAt(agu, byZone.arrival.utc, ClockSource::Zones).zone, "America/Mexico_City");
+    EXPECT_EQ(FollowedAt(agu, byZone.arrival.utc, ClockSource::Zones).why, "");
+    const Followed asked = FollowedAt(agu, byRule.arrival.utc, ClockSource::Rules);
+    EXPECT_EQ(asked.zone, "");
+    EXPECT_EQ(asked.why, "");
+    const Followed own = FollowedAt(zzz, byZone.arrival.utc, ClockSource::Zones);
+    EXPECT_EQ(own.zone, "");
+    EXPECT_EQ(own.why, "ZZZ is your own airport: it follows its rule (US).");
 
     // Cairo's clocks go from 00:00 to 01:00 on 24 April 2026.
     const PlaceClock cairo = ZoneClock("Africa/Cairo", RuleClock(2, "Egypt"));
@@ -180,6 +190,75 @@ TEST_F(FlightTest, ExactZonesFollowThePcsDatabaseAndRulesDoNot) {
     EXPECT_EQ(LocalText(gap.gapEnd), "2026-04-24 01:00");
     // A zone the database does not know follows the rule it falls back to.
     EXPECT_EQ(ToLocal(ZoneClock("Nowhere/Atlantis", RuleClock(2, "N")), U("2026-07-01 12:00")), L("2026-07-01 14:00"));
+
+    // Without a database every built-in airport follows its rule, and says why.
+    ExactZones::ResetForTests(true);
+    const Followed none = FollowedAt(agu, byZone.arrival.utc, ClockSource::Zones);
+    EXPECT_EQ(none.zone, "");
+    EXPECT_EQ(none.why, "This PC has no time-zone database: AGU follows its rule (Mexico).");
+    EXPECT_EQ(LocalText(SolveFlight(ClockOf("JFK"), AirportClock(agu, ClockSource::Zones), q).arrival.local),
+              "2026-07-01 14:00");
+}
+
+// Around the change of the listed years to the footer rule nothing moves: no gap or overlap is
+// invented at 2038, and the rule's own changes stay where they are.
+TEST_F(FlightTest, The2037SeamShowsNothing) {
+    AirportData::BuildAirportTable();
+    const auto zoneClock = [](const char* code) {
+        return AirportClock(AirportData::FindAirport(code), ClockSource::Zones);
+    };
+    for (const char* code : {"CNP", "NLK", "JFK", "SYD", "DUB", "GOH"})
+        for (const char* local : {"2037-12-31 23:30", "2038-01-01 00:00", "2038-01-01 00:30", "2038-01-01 01:30"}) {
+            const LocalResolution r = ResolveLocal(zoneClock(code), L(local));
+            EXPECT_EQ(r.instants.size(), 1u) << code << " " << local;
+        }
+    // Scoresbysund (-2, the EU's changes at 01:00 UTC): the 2038 spring gap is 23:00 to 24:00 on
+    // the Saturday.
+    const LocalResolution gap = ResolveLocal(zoneClock("CNP"), L("2038-03-27 23:30"));
+    EXPECT_TRUE(gap.instants.empty());
+    EXPECT_EQ(LocalText(gap.gapBegin), "2038-03-27 23:00");
+    EXPECT_EQ(LocalText(gap.gapEnd), "2038-03-28 00:00");
+}
+
+// Any time outside the years 1 to 9999, local or UTC, is refused, as the clocks refuse it.
+TEST_F(FlightTest, TimesOutsideTheYearsOneTo9999AreRefused) {
+    const PlaceClock lhr = ClockOf("LHR"), syd = ClockOf("SYD"), hnl = ClockOf("HNL");
+    struct Row {
+        const char* what;
+        PlaceClock from, to;
+        FlightQuery query;
+        FlightError error;
+    } rows[] = {
+        {"arrives in 10000", lhr, syd, {L("9999-12-31 23:59"), std::nullopt, kLongestFlight}, FlightError::OutOfYears},
+        {"lands just in time", hnl, lhr, {L("9999-12-31 00:00"), std::nullopt, minutes{600}}, FlightError::None},
+        {"leaves in year 0 by UTC",
+         syd,
+         lhr,
+         {L("0001-01-01 05:00"), std::nullopt, minutes{60}},
+         FlightError::OutOfYears},
+        {"departs before year 1",
+         hnl,
+         lhr,
+         {std::nullopt, L("0001-01-01 01:00"), minutes{120}},
+         FlightError::OutOfYears},
+        {"a huge offset",
+         RuleClock(1e20, "N"),
+         lhr,
+         {L("2026-07-01 10:00"), std::nullopt, minutes{60}},
+         FlightError::OutOfYears},
+        {"a huge negative offset",
+         lhr,
+         RuleClock(-1e20, "US"),
+         {L("2026-07-01 10:00"), std::nullopt, minutes{60}},
+         FlightError::OutOfYears},
+        {"no offset at all",
+         RuleClock(std::nan(""), "N"),
+         lhr,
+         {L("2026-07-01 10:00"), std::nullopt, minutes{60}},
+         FlightError::None},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(SolveFlight(row.from, row.to, row.query).error, row.error) << row.what;
 }
 
 TEST(FlightText, ParsesOnlyRealDatesAndDurationsInRange) {

@@ -4,6 +4,7 @@
 #include "program_fixture.h"
 
 #include "shared/AirportCodeEdit.h"
+#include "tzdb/ExactZones.h"
 #include "windows/FlightFrmUnit.h"
 
 #include <QAction>
@@ -12,6 +13,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace ProgramFixture;
@@ -164,6 +168,9 @@ class TestFlightFrm : public QObject {
                                            << "7:05"
                                            << "2026-03-08 02:30 does not exist at JFK: the clocks go from 02:00 "
                                               "straight to 03:00 that day.";
+        QTest::newRow("lands after 9999") << "9999-12-31 23:59"
+                                          << "99:59"
+                                          << "The flight times would fall outside the years 1 to 9999.";
     }
     void wrongValuesAreNamedAndNothingIsComputed() {
         QFETCH(QString, departure);
@@ -190,6 +197,55 @@ class TestFlightFrm : public QObject {
         QVERIFY2(
             w.Result_F->text().contains(QStringLiteral("first at 2026-11-01 05:30 UTC, again at 2026-11-01 06:30 UTC")),
             qPrintable(w.Result_F->text()));
+    }
+
+    // Without a time-zone database both airports follow their rules, and the window says so.
+    void anAirportOnItsRuleSaysWhy() {
+        QTemporaryDir empty;
+        const QByteArray tzdir = qgetenv("TZDIR");
+        qputenv("TZDIR", empty.filePath(QStringLiteral("none")).toLocal8Bit());
+        ExactZones::ResetForTests();
+        TFlightFrm w;
+        w.show();
+        typeCode(w.FromApcB, "JFK");
+        typeCode(w.ToApcB, "LHR");
+        type(w.DepartE, "2026-07-01 10:00");
+        type(w.DurationE, "7:00");
+        QCOMPARE(w.ArriveE->text(), QStringLiteral("2026-07-01 22:00"));
+        QVERIFY2(w.Result_F->text().endsWith(
+                     QStringLiteral("This PC has no time-zone database: JFK and LHR follow their rules (US, EU).")),
+                 qPrintable(w.Result_F->text()));
+        qputenv("TZDIR", tzdir);
+        ExactZones::ResetForTests();
+        // With the database the zones decide, and nothing more is said.
+        type(w.DurationE, "7:01");
+        QVERIFY2(w.Result_F->text().endsWith(QStringLiteral("after 7:01.")), qPrintable(w.Result_F->text()));
+    }
+
+    // A stored place off every screen opens on the main window's screen; the date fields show their
+    // whole placeholder.
+    void opensOnAScreenWithItsFieldsWholeVisible() {
+        INIUnit::Settings.CalcTop = 5000;
+        INIUnit::Settings.CalcLeft = -4000;
+        TFlightFrm w;
+        w.show();
+        const QRect screen = main()->screen()->availableGeometry();
+        QVERIFY2(screen.contains(w.frameGeometry()),
+                 qPrintable(
+                     QStringLiteral("%1,%2 on %3x%4").arg(w.x()).arg(w.y()).arg(screen.width()).arg(screen.height())));
+        w.hide();
+        QCOMPARE(INIUnit::Settings.CalcTop, w.y());
+        for (QLineEdit* field : {w.DepartE, w.ArriveE}) {
+            // The text area: the field less its frame and the line edit's own two pixels a side.
+            const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+            const int room =
+                field->width() - 2 * frame - 4 - field->textMargins().left() - field->textMargins().right();
+            QVERIFY2(field->fontMetrics().horizontalAdvance(field->placeholderText()) <= room,
+                     qPrintable(field->objectName()));
+            QVERIFY(w.rect().contains(field->geometry()));
+        }
+        QVERIFY(w.DepartNote_F->geometry().left() > w.DepartE->geometry().right());
+        QVERIFY(w.rect().contains(w.DepartNote_F->geometry()));
     }
 
     void codeFieldsKeepTheMainWindowsKeys() {

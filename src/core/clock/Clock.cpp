@@ -9,7 +9,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace Clock {
 namespace {
@@ -197,6 +201,19 @@ double OffsetToSpan(double offsetHours) {
     return offsetHours < 0 ? -span : span;
 }
 
+std::string ZoneMissingReason(ExactZones::Status status, const std::string& zone, int year) {
+    switch (status) {
+    case ExactZones::Status::NoDatabase: return "This PC has no time-zone database";
+    case ExactZones::Status::UnknownZone: return "This PC's time-zone database has no zone " + zone;
+    case ExactZones::Status::Unreadable:
+        return "This PC's time-zone database has an unreadable or damaged file for " + zone;
+    case ExactZones::Status::BeyondData:
+        return "This PC's time-zone database has no dates for " + zone + " in " + std::to_string(year);
+    case ExactZones::Status::Known: break;
+    }
+    return {};
+}
+
 bool SavingInEffect(double saving) {
     const DateTimeParts p = DecodeDateTime(std::fabs(saving));
     return p.hour != 0 || p.minute != 0;
@@ -205,22 +222,8 @@ bool SavingInEffect(double saving) {
 namespace {
 
 // Why an exact-mode row follows its rule instead, appended to the rule's hint.
-std::string RuleNote(ExactZones::Status status, const std::string& zone, int year, bool pc, const std::string& rule) {
-    const std::string follows = pc ? ": this clock follows the local airport's rule (" + rule + "). "
-                                   : ": this clock follows the airport's rule (" + rule + "). ";
-    if (pc && zone.empty())
-        return "The time zone of this PC is not known" + follows;
-    switch (status) {
-    case ExactZones::Status::NoDatabase: return "This PC has no time-zone database" + follows;
-    case ExactZones::Status::UnknownZone:
-        return (pc ? "This PC's time zone " + zone + " is not in its time-zone database"
-                   : "This PC's time-zone database has no zone " + zone) +
-               follows;
-    case ExactZones::Status::BeyondData:
-        return "This PC's time-zone database has no dates for " + zone + " in " + std::to_string(year) + follows;
-    case ExactZones::Status::Known: break;
-    }
-    return {};
+std::string RuleNote(ExactZones::Status status, const std::string& zone, int year, const std::string& rule) {
+    return ZoneMissingReason(status, zone, year) + ": this clock follows the airport's rule (" + rule + "). ";
 }
 
 // A row from a zone's answer.
@@ -229,6 +232,77 @@ void FromZone(ClockRow& row, const ExactZones::ZoneTime& z, const std::string& z
     row.bold = SavingInEffect(row.saving);
     row.hint.assign(z.hint);
     row.zone = zone;
+}
+
+} // namespace
+
+namespace {
+
+// Day counts and the C library's seconds since 1970.
+constexpr double kUnixEpochDay = 25569.0;
+constexpr double kLatestDay = 2958466.0; // 1 January 10000
+
+std::optional<std::int64_t> UnixSeconds(double dayCount) {
+    if (!std::isfinite(dayCount) || dayCount < -1.0 || dayCount > kLatestDay + 1.0)
+        return std::nullopt;
+    return static_cast<std::int64_t>(std::floor((dayCount - kUnixEpochDay) * 86400.0));
+}
+
+// The UTC of the PC's local date-time by the C library's offsets: the reading nearest to nearUtc
+// of a time shown twice (else the earlier), and a skipped time read with the offset before the
+// skip. Empty when the C library has no answer.
+std::optional<double> PcLocalToUtc(double moment, std::optional<double> nearUtc) {
+    const std::optional<std::int64_t> local = UnixSeconds(moment);
+    if (!local)
+        return std::nullopt;
+    // The PC's own clock (every tick): its offset reads the moment back to it.
+    if (const std::optional<std::int64_t> near = nearUtc ? UnixSeconds(*nearUtc) : std::nullopt) {
+        if (const std::optional<int> o = Platform::LocalOffsetAt(*near)) {
+            const double utc = moment - *o / 86400.0;
+            if (std::fabs(utc - *nearUtc) < 60.0 / 86400.0 && Platform::LocalOffsetAt(*local - *o) == o)
+                return utc;
+        }
+    }
+    // Every offset the PC shows within a day and a quarter either side; a wall time can only
+    // belong to one of them.
+    std::vector<int> offsets;
+    for (int k = -5; k <= 5; ++k) {
+        const std::optional<int> o = Platform::LocalOffsetAt(*local + k * 6 * 3600);
+        if (!o)
+            return std::nullopt;
+        if (std::find(offsets.begin(), offsets.end(), *o) == offsets.end())
+            offsets.push_back(*o);
+    }
+    std::vector<double> readings;
+    for (const int o : offsets)
+        if (Platform::LocalOffsetAt(*local - o) == o)
+            readings.push_back(moment - o / 86400.0);
+    if (readings.empty()) // clocks go forward here: the lower offset is the one before
+        return moment - *std::min_element(offsets.begin(), offsets.end()) / 86400.0;
+    std::sort(readings.begin(), readings.end());
+    double utc = readings.front();
+    if (nearUtc)
+        for (const double r : readings)
+            if (std::fabs(r - *nearUtc) < std::fabs(utc - *nearUtc))
+                utc = r;
+    return utc;
+}
+
+// The PC's lowest offset in a year of its own calendar, by the C library, sampled every six
+// hours; kept per TZ and TZDIR value and year.
+int PcLowestOffset(int year) {
+    static std::map<std::pair<std::string, int>, int> cache;
+    const char *tz = std::getenv("TZ"), *dir = std::getenv("TZDIR");
+    const auto key = std::make_pair((tz ? std::string("=") + tz : std::string()) + '\n' + (dir ? dir : ""), year);
+    if (const auto it = cache.find(key); it != cache.end())
+        return it->second;
+    const std::int64_t from = static_cast<std::int64_t>((EncodeDate(year, 1, 1) - kUnixEpochDay) * 86400.0) - 86400,
+                       to = static_cast<std::int64_t>((EncodeDate(year + 1, 1, 1) - kUnixEpochDay) * 86400.0) + 86400;
+    std::optional<int> lowest;
+    for (std::int64_t t = from; t <= to; t += 6 * 3600)
+        if (const std::optional<int> o = Platform::LocalOffsetAt(t); o && (!lowest || *o < *lowest))
+            lowest = o;
+    return cache.emplace(key, lowest.value_or(0)).first->second;
 }
 
 } // namespace
@@ -242,16 +316,25 @@ ClockBase LocalClock(double moment, double localOffsetSpan, const ClockAirport& 
     row.shown = moment; // the local row always shows the PC's own time
     std::string note;
     if (mode == ClockMode::Exact) {
-        const std::string pc = Platform::PcZone();
-        if (!pc.empty()) {
-            if (const std::optional<double> utc = ExactZones::LocalToUtc(pc, moment, nearUtc)) {
-                base.utc = *utc;
-                FromZone(row, ExactZones::At(pc, *utc), pc);
-                return base;
+        // UTC as the C library reads the PC's time, so the clocks agree with `date`; the zone's
+        // name only adds the year's hint, and only when it is the C library's own zone file.
+        const std::optional<double> utc = PcLocalToUtc(moment, nearUtc);
+        const std::optional<std::int64_t> utcSeconds = utc ? UnixSeconds(*utc) : std::nullopt;
+        const std::optional<int> offset = utcSeconds ? Platform::LocalOffsetAt(*utcSeconds) : std::nullopt;
+        if (offset) {
+            base.utc = *utc;
+            const std::string pc = Platform::PcZone();
+            const ExactZones::ZoneTime z = pc.empty() ? ExactZones::ZoneTime{} : ExactZones::At(pc, *utc);
+            if (z.status == ExactZones::Status::Known && z.offsetSeconds == *offset) {
+                FromZone(row, z, pc);
+            } else {
+                row.saving = (*offset - PcLowestOffset(DecodeDateTime(moment).year)) / 86400.0;
+                row.bold = SavingInEffect(row.saving);
             }
+            return base;
         }
-        const ExactZones::ZoneTime z = pc.empty() ? ExactZones::ZoneTime{} : ExactZones::At(pc, moment);
-        note = RuleNote(z.status, pc, DecodeDateTime(moment).year, true, local.dlsRule);
+        note = "The time zone of this PC is not known: this clock follows the local airport's rule (" + local.dlsRule +
+               "). ";
     }
     row.saving = DLSRules::GetDLSOffsetForRule(local.dlsRule, row.hint, moment);
     row.bold = SavingInEffect(row.saving);
@@ -273,7 +356,7 @@ ClockRow CityClock(const ClockBase& base, const ClockAirport& city) {
             FromZone(row, z, city.zone);
             return row;
         }
-        note = RuleNote(z.status, city.zone, z.year ? z.year : DecodeDateTime(base.utc).year, false, city.dlsRule);
+        note = RuleNote(z.status, city.zone, z.year ? z.year : DecodeDateTime(base.utc).year, city.dlsRule);
     }
     // One and the same moment for every row: a city's saving follows the PC's calendar.
     row.saving = DLSRules::GetDLSOffsetForRule(city.dlsRule, row.hint, base.moment);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "datetime/DateTime.h"
+#include "tzdb/ExactZones.h"
 
 #include <array>
 #include <cstdint>
@@ -38,6 +39,10 @@ std::string FormatDateTime(std::string_view format, double dateTime, const Forma
 // Hours to a span with the minutes rounded half to even; a minute count of 60 carries into
 // the hour and spans of 24 hours or more are computed, never refused.
 double OffsetToSpan(double offsetHours);
+
+// Why the database gave no answer for a zone, as a clause for a hint ("This PC's time-zone
+// database has no zone Nowhere/Atlantis"); "" for Known. year: the year asked about.
+std::string ZoneMissingReason(ExactZones::Status status, const std::string& zone, int year);
 
 // Daylight saving counts as in effect when the span has a non-zero hour or minute.
 bool SavingInEffect(double saving);
@@ -75,10 +80,13 @@ struct ClockBase {
 };
 
 // The local row for a moment (the PC's local date-time, shifted in shift mode). By rules, UTC is
-// the moment less the local airport's offset and saving. In exact mode it is the moment read in
-// the PC's own zone (nearUtc, the PC's clock, picks between the two readings of the hour repeated
-// when clocks go back); the row is bold and hinted from that zone. When the PC's zone is not in
-// the database the local row, and so UTC, follow the local airport's rule, and the hint says so.
+// the moment less the local airport's offset and saving. In exact mode it is the moment read by
+// the C library's local time (so it agrees with `date`; nearUtc, the PC's clock, picks between
+// the two readings of the hour repeated when clocks go back). The row is bold while the PC's
+// offset is above its lowest of the year; it is hinted, and names its zone, only when the C
+// library's zone file is the database's file of the zone the PC names (Platform::PcZone). Only
+// when the C library cannot read the moment do the local row and UTC follow the local airport's
+// rule, and the hint says so.
 ClockBase LocalClock(double moment, double localOffsetSpan, const ClockAirport& local, ClockMode mode,
                      std::optional<double> nearUtc = std::nullopt);
 // One city row: in exact mode from the airport's zone when it has one and the database knows it

@@ -21,9 +21,25 @@ namespace {
 LocalTime AsLocal(UtcTime utc) { return LocalTime{utc.time_since_epoch()}; }
 UtcTime AsUtc(LocalTime local) { return UtcTime{local.time_since_epoch()}; }
 
-minutes SpanMinutes(double span) { return minutes{std::llround(span * 1440.0)}; }
+// Whole minutes of a span; beyond some ten thousand years either way (a user's offset of 1e20
+// hours) it stops growing, which is far enough for every time to fall outside the years 1 to 9999.
+minutes SpanMinutes(double span) {
+    constexpr double kLimit = 5.0e9;
+    const double m = span * 1440.0;
+    if (!(m > -kLimit))
+        return minutes{static_cast<long long>(-kLimit)};
+    if (!(m < kLimit))
+        return minutes{static_cast<long long>(kLimit)};
+    return minutes{std::llround(m)};
+}
 
 } // namespace
+
+LocalTime FirstMinute() { return LocalTime{std::chrono::local_days{std::chrono::year{1} / 1 / 1}.time_since_epoch()}; }
+LocalTime LastMinute() {
+    return LocalTime{std::chrono::local_days{std::chrono::year{9999} / 12 / 31}.time_since_epoch() + hours{23} +
+                     minutes{59}};
+}
 
 double ToDayCount(LocalTime local) {
     const auto day = std::chrono::floor<days>(local);
@@ -37,6 +53,9 @@ PlaceClock RuleClock(double gmtOffsetHours, std::string rule) {
     const minutes standard = SpanMinutes(Clock::OffsetToSpan(gmtOffsetHours));
     return [standard, rule = std::move(rule)](UtcTime utc) {
         const LocalTime onStandardTime = AsLocal(utc + standard);
+        // Outside the rule engine's years no saving applies; such a flight is refused anyway.
+        if (onStandardTime < FirstMinute() + days{2} || onStandardTime > LastMinute() - days{2})
+            return WallState{standard, false};
         std::string hint;
         const double saving = DLSRules::GetDLSOffsetForRule(rule, hint, ToDayCount(onStandardTime));
         WallState state{standard, false};
@@ -65,12 +84,41 @@ PlaceClock ZoneClock(std::string zone, PlaceClock fallback) {
     };
 }
 
-PlaceClock AirportClock(int index, bool exact) {
+PlaceClock AirportClock(int index, ClockSource source) {
     PlaceClock byRule = RuleClock(AirportData::AirportGMTOffset(index), AirportData::AirportDLSRule(index));
     const std::string_view zone = AirportZones::ZoneAt(index);
-    if (!exact || zone.empty())
+    if (source == ClockSource::Rules || zone.empty())
         return byRule;
     return ZoneClock(std::string(zone), std::move(byRule));
+}
+
+Followed FollowedAt(int index, UtcTime utc, ClockSource source) {
+    if (source == ClockSource::Rules)
+        return {};
+    const std::string code = AirportData::AirportCode(index), rule = AirportData::AirportDLSRule(index);
+    const std::string zone(AirportZones::ZoneAt(index));
+    if (zone.empty())
+        return {"", code + " is your own airport: it follows its rule (" + rule + ").", ""};
+    const ExactZones::ZoneTime t = ExactZones::At(zone, ToDayCount(AsLocal(utc)));
+    if (t.status == ExactZones::Status::Known)
+        return {zone, "", ""};
+    const int year =
+        t.year ? t.year : static_cast<int>(std::chrono::year_month_day{std::chrono::floor<days>(utc)}.year());
+    std::string reason = Clock::ZoneMissingReason(t.status, zone, year);
+    std::string why = reason + ": " + code + " follows its rule (" + rule + ").";
+    return {"", std::move(why), std::move(reason)};
+}
+
+std::string RuleNotes(int fromIndex, const Followed& from, int toIndex, const Followed& to) {
+    if (fromIndex == toIndex || to.why.empty())
+        return from.why;
+    if (from.why.empty())
+        return to.why;
+    if (!from.reason.empty() && from.reason == to.reason)
+        return from.reason + ": " + AirportData::AirportCode(fromIndex) + " and " + AirportData::AirportCode(toIndex) +
+               " follow their rules (" + AirportData::AirportDLSRule(fromIndex) + ", " +
+               AirportData::AirportDLSRule(toIndex) + ").";
+    return from.why + " " + to.why;
 }
 
 std::string UtcText(UtcTime utc) { return LocalText(AsLocal(utc)) + " UTC"; }
@@ -162,6 +210,11 @@ FlightResult SolveFlight(const PlaceClock& from, const PlaceClock& to, const Fli
     else if (!query.departure)
         r.departure.utc = r.arrival.utc - *query.duration;
     r.duration = r.arrival.utc - r.departure.utc;
+    const auto inYears = [](LocalTime t) { return t >= FirstMinute() && t <= LastMinute(); };
+    if (!inYears(AsLocal(r.departure.utc)) || !inYears(AsLocal(r.arrival.utc))) {
+        r.error = FlightError::OutOfYears;
+        return r;
+    }
     if (r.duration < minutes{0}) {
         r.error = FlightError::NegativeFlight;
         return r;
@@ -174,6 +227,10 @@ FlightResult SolveFlight(const PlaceClock& from, const PlaceClock& to, const Fli
         const WallState state = (*clock)(end->utc);
         end->local = AsLocal(end->utc + state.offset);
         end->dst = state.dst;
+        if (!inYears(end->local)) {
+            r.error = FlightError::OutOfYears;
+            return r;
+        }
     }
     r.dayChange = static_cast<int>(
         (std::chrono::floor<days>(r.arrival.local) - std::chrono::floor<days>(r.departure.local)).count());

@@ -58,7 +58,19 @@ struct FlightEnd {
     std::optional<UtcTime> otherUtc; // then: the reading not taken
 };
 
-enum class FlightError { None, NotTwoValues, DurationOutOfRange, DepartureInGap, ArrivalInGap, NegativeFlight };
+enum class FlightError {
+    None,
+    NotTwoValues,
+    DurationOutOfRange,
+    DepartureInGap,
+    ArrivalInGap,
+    NegativeFlight,
+    OutOfYears, // a time, local or UTC, would fall outside the years 1 to 9999
+};
+
+// The first and last minutes a flight time may show, local or UTC.
+LocalTime FirstMinute();
+LocalTime LastMinute();
 
 struct FlightResult {
     FlightError error = FlightError::None;
@@ -68,16 +80,32 @@ struct FlightResult {
     LocalTime gapBegin{}, gapEnd{}; // for the two gap errors
 };
 
-// Exactly two of the three values must be given; the third is computed.
+// Exactly two of the three values must be given; the third is computed. Both ends, local and
+// UTC, must lie within the years 1 to 9999.
 FlightResult SolveFlight(const PlaceClock& from, const PlaceClock& to, const FlightQuery& query);
 
 // A place that follows an IANA zone of the PC's database; at an instant the database cannot
 // answer for, the fallback clock (the place's rule).
 PlaceClock ZoneClock(std::string zone, PlaceClock fallback);
 
-// The clock of the airport at a position of the working table: by its rule, or in exact mode
-// by its zone when it has one (user airports have none).
-PlaceClock AirportClock(int index, bool exact);
+// Where the tools beyond the three clocks (flight times, and what comes after them) take an
+// airport's local time from: its zone in the PC's database wherever the database has it, whatever
+// the clocks' exact-zones setting says, else its rule; or, asked for, the rules alone.
+enum class ClockSource { Zones, Rules };
+
+// The clock of the airport at a position of the working table.
+PlaceClock AirportClock(int index, ClockSource source);
+
+// What an airport's local time followed at an instant: its zone, or its rule and why.
+struct Followed {
+    std::string zone;   // "" when it followed its rule
+    std::string why;    // a sentence for the user when it followed its rule unasked; "" otherwise
+    std::string reason; // the database's part of it ("This PC has no time-zone database"); "" else
+};
+Followed FollowedAt(int index, UtcTime utc, ClockSource source);
+// Both ends' sentences in as few as they take: one for two airports that follow their rules for
+// the same reason of the database. "" when both followed their zones (or the rules were asked for).
+std::string RuleNotes(int fromIndex, const Followed& from, int toIndex, const Followed& to);
 
 // Plain sentences for a given local time that falls in a gap or an overlap; place is the
 // airport's code.

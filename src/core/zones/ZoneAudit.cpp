@@ -25,8 +25,9 @@ struct Noon {
 };
 
 std::optional<std::vector<Noon>> Noons(const std::string& zone, int year) {
-    static std::map<std::pair<std::string, int>, std::optional<std::vector<Noon>>> cache;
-    const auto key = std::make_pair(zone, year);
+    // Kept per zone and year, and forgotten when the database is looked at afresh.
+    static std::map<std::tuple<std::string, int, int>, std::optional<std::vector<Noon>>> cache;
+    const auto key = std::make_tuple(zone, year, ExactZones::Generation());
     if (const auto it = cache.find(key); it != cache.end())
         return it->second;
     std::optional<std::vector<Noon>> noons;
