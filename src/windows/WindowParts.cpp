@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
@@ -46,6 +47,15 @@ void SetUpWindow(QWidget* window, const char* objectName, const QString& title, 
     window->setWindowTitle(title);
     window->setFont(GeorgiaFont(fontPixelSize));
     SetBlackText(window);
+}
+
+bool WindowSystemTellsPositions() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+void StorePosition(const QWidget* window, std::int32_t& left, std::int32_t& top) {
+    if (!WindowSystemTellsPositions())
+        return;
+    left = window->x();
+    top = window->y();
 }
 
 QColor FieldColour() { return QColor(107, 147, 204); }
