@@ -10,6 +10,7 @@
 #include "windows/HelpFrmUnit.h"
 #include "windows/SearchFrmUnit.h"
 #include "windows/SettingsFrmUnit.h"
+#include "windows/WindowParts.h"
 #include "zones/AirportZones.h"
 
 #include <QAbstractButton>
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QSlider>
 #include <QTimer>
 #include <QToolTip>
@@ -42,6 +44,8 @@ namespace {
 
 const QColor kFieldColour(107, 147, 204); // 13407083 as the window system stores it
 constexpr int kButtonSide = 34;
+// How long a window system has to hide a minimised window before the clocks take it as shown.
+constexpr int kMinimiseCheckMs = 500;
 const char* const kHintProperty = "meridelHint";
 
 // Read as PNG and nothing else: left to guess, the reader would load every image format plugin
@@ -468,8 +472,7 @@ void TMeridelFrm::ShowCityRow(QLineEdit* field, QLabel* label, int index) {
 }
 
 void TMeridelFrm::FormDestroy() {
-    INIUnit::Settings.MainLeft = x();
-    INIUnit::Settings.MainTop = y();
+    WindowParts::StorePosition(this, INIUnit::Settings.MainLeft, INIUnit::Settings.MainTop);
     INIUnit::Settings.City1 = AirportData::AirportCode(City1Index).substr(0, 3);
     INIUnit::Settings.City2 = AirportData::AirportCode(City2Index).substr(0, 3);
     INIUnit::SaveSettings();
@@ -540,6 +543,10 @@ void TMeridelFrm::SettingsBtnClick() {
 }
 
 void TMeridelFrm::MinimizeBtnClick() {
+    // A window system that left the window on screen last time left the state minimised: clear
+    // it, or Qt would take this minimise as done already and send nothing.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     showMinimized();
     City1ApcB->setFocus(Qt::OtherFocusReason);
 }
@@ -647,22 +654,23 @@ void TMeridelFrm::BackgroundMouseDown(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     GrabX = p.x();
     GrabY = p.y();
-    dragStart_ = event->globalPosition().toPoint();
+    systemMoveTried_ = false;
     systemMoveStarted_ = false;
 }
 
 void TMeridelFrm::BackgroundMouseMove(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton))
         return;
-    const QPoint global = event->globalPosition().toPoint();
-    // Wayland lets no client place its window: hand the drag to the compositor instead.
-    static const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    if (wayland) {
-        if (!systemMoveStarted_ && windowHandle() &&
-            (global - dragStart_).manhattanLength() >= QApplication::startDragDistance())
-            systemMoveStarted_ = windowHandle()->startSystemMove();
-        return;
+    // The window system's move where it has one (Wayland's, _NET_WM_MOVERESIZE on X11): Wayland
+    // lets no program place its window, and sway puts an X11 window that moves itself back in the
+    // middle. It keeps the grabbed point under the pointer as the move below does.
+    if (!systemMoveTried_) {
+        systemMoveTried_ = true;
+        systemMoveStarted_ = windowHandle() && windowHandle()->startSystemMove();
     }
+    if (systemMoveStarted_)
+        return;
+    const QPoint global = event->globalPosition().toPoint();
     move(global.x() - GrabX, global.y() - GrabY);
 }
 
@@ -681,6 +689,30 @@ void TMeridelFrm::AppPropsMinimize() { Timer1->stop(); }
 void TMeridelFrm::AppPropsRestore() {
     if (!ShiftMode && !Platform::EndRequested())
         Timer1->start();
+}
+
+bool TMeridelFrm::IsOnScreen() const { return isVisible() && windowHandle() && windowHandle()->isExposed(); }
+
+void TMeridelFrm::WindowBackOnScreen() {
+    if (IsOnScreen())
+        AppPropsRestore();
+}
+
+void TMeridelFrm::ExposureChanged(bool exposed) {
+    if (exposed == exposed_)
+        return;
+    exposed_ = exposed;
+    if (exposed)
+        WindowBackOnScreen();
+    else if (isMinimized()) // really hidden now, perhaps after a check below found it still shown
+        AppPropsMinimize();
+}
+
+// Asked a moment after the window was minimised: a window system that hides it has done so by
+// now (X11 unmaps it, and the exposure above follows); one that left it on screen says nothing.
+void TMeridelFrm::CheckMinimiseTookEffect() {
+    if (isMinimized())
+        WindowBackOnScreen();
 }
 
 bool TMeridelFrm::eventFilter(QObject* watched, QEvent* event) {
@@ -709,6 +741,10 @@ bool TMeridelFrm::eventFilter(QObject* watched, QEvent* event) {
         if (watched == Background || watched == BackgroundGrey)
             BackgroundMouseMove(static_cast<QMouseEvent*>(event));
         break;
+    case QEvent::Expose:
+        if (watched == windowHandle())
+            ExposureChanged(windowHandle()->isExposed());
+        break;
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
         const bool in = event->type() == QEvent::FocusIn;
@@ -736,12 +772,21 @@ void TMeridelFrm::changeEvent(QEvent* event) {
         const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
         const bool now = windowState() & Qt::WindowMinimized;
         const bool before = old & Qt::WindowMinimized;
-        if (now && !before)
+        if (now && !before) {
             AppPropsMinimize();
-        else if (!now && before)
+            QTimer::singleShot(kMinimiseCheckMs, this, &TMeridelFrm::CheckMinimiseTookEffect);
+        } else if (!now && before) {
             AppPropsRestore();
+        }
+    } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        WindowBackOnScreen();
     }
     QWidget::changeEvent(event);
+}
+
+void TMeridelFrm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    WindowBackOnScreen();
 }
 
 } // namespace MeridelFrmUnit

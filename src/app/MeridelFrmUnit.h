@@ -19,6 +19,7 @@ class QAbstractButton;
 class QApplication;
 class QKeyEvent;
 class QMouseEvent;
+class QShowEvent;
 class QSlider;
 class QTimer;
 
@@ -137,13 +138,26 @@ class TMeridelFrm : public QWidget {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void BuildControls();
     void ShrinkButton(QAbstractButton* button, bool focused);
     void ShowCityRow(QLineEdit* field, QLabel* label, int index);
 
-    QPoint dragStart_;
+    // A visible clock never stands still: minimising stops the timer only while the window is
+    // really hidden, and the window coming back on screen (shown, exposed, activated) starts it
+    // again, outside shift mode. Some window systems never hide a minimised window (sway) and
+    // never say that it stayed.
+    bool IsOnScreen() const;
+    void WindowBackOnScreen();
+    void ExposureChanged(bool exposed);
+    void CheckMinimiseTookEffect();
+
+    bool exposed_ = false;
+    // Dragging: the window system's own move where it offers one (it may place windows where the
+    // program cannot), the program's move otherwise.
+    bool systemMoveTried_ = false;
     bool systemMoveStarted_ = false;
 };
 

@@ -1102,6 +1102,65 @@ class TestMeridelFrm : public QObject {
         QVERIFY(f->Timer1->isActive());
     }
 
+    // A window system may leave a "minimised" window on screen and say nothing (sway does; so does
+    // the offscreen platform of these tests), or bring a window back without a restore: a clock
+    // that can be seen runs, outside shift mode. Only a really hidden window keeps its timer off.
+    void aVisibleClockRuns_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("shift");
+        for (const char* how : {"minimise left on screen", "hidden, then shown again", "activated again"}) {
+            QTest::newRow(QByteArray(how).append(", live").constData()) << how << false;
+            QTest::newRow(QByteArray(how).append(", shift mode").constData()) << how << true;
+        }
+    }
+
+    void aVisibleClockRuns() {
+        QFETCH(QString, how);
+        QFETCH(bool, shift);
+        TMeridelFrm* f = frm();
+        now_ = At(2012, 7, 1, 18, 10);
+        tick();
+        if (shift)
+            f->CalcBtnClick();
+        const QString shown = f->LocalTime_F->text();
+        // Longer than the window system gets to hide a minimised window.
+        const auto pastTheCheck = [] { QTest::qWait(1000); };
+        if (how == QLatin1String("minimise left on screen")) {
+            QTest::mouseClick(f->MinimizeBtn, Qt::LeftButton);
+            QVERIFY(!f->Timer1->isActive());
+        } else if (how == QLatin1String("hidden, then shown again")) {
+            QTest::mouseClick(f->MinimizeBtn, Qt::LeftButton);
+            f->hide(); // as a window system that minimises for real
+            pastTheCheck();
+            QVERIFY(!f->Timer1->isActive());
+            f->show();
+        } else {
+            f->AppPropsMinimize();
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            QVERIFY(!f->Timer1->isActive());
+            f->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f));
+        }
+        now_ = At(2012, 7, 1, 18, 42);
+        if (shift) {
+            pastTheCheck();
+            QVERIFY(!f->Timer1->isActive());
+            QCOMPARE(f->LocalTime_F->text(), shown);
+            return;
+        }
+        QTRY_VERIFY(f->Timer1->isActive());
+        QTRY_COMPARE(f->LocalTime_F->text(), QStringLiteral("6:42 PM"));
+        if (how == QLatin1String("minimise left on screen")) {
+            // The next minimise is asked for again, not taken as done already.
+            QTest::mouseClick(f->MinimizeBtn, Qt::LeftButton);
+            QVERIFY(f->isMinimized());
+            QVERIFY(!f->Timer1->isActive());
+        }
+    }
+
     void restoreKeepsTheShifterFrozen() {
         TMeridelFrm* f = frm();
         now_ = At(2012, 7, 1, 18, 10);
