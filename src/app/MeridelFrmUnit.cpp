@@ -654,21 +654,14 @@ void TMeridelFrm::BackgroundMouseDown(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     GrabX = p.x();
     GrabY = p.y();
-    systemMoveTried_ = false;
-    systemMoveStarted_ = false;
+    // The window system's own move where it has one (Wayland's; _NET_WM_MOVERESIZE on X11): Wayland
+    // lets no program place its window, and sway puts an X11 window that moves itself back in the
+    // middle. Started at the press, it keeps the grabbed point under the pointer, as the move below.
+    systemMoveStarted_ = windowHandle() && windowHandle()->startSystemMove();
 }
 
 void TMeridelFrm::BackgroundMouseMove(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton))
-        return;
-    // The window system's move where it has one (Wayland's, _NET_WM_MOVERESIZE on X11): Wayland
-    // lets no program place its window, and sway puts an X11 window that moves itself back in the
-    // middle. It keeps the grabbed point under the pointer as the move below does.
-    if (!systemMoveTried_) {
-        systemMoveTried_ = true;
-        systemMoveStarted_ = windowHandle() && windowHandle()->startSystemMove();
-    }
-    if (systemMoveStarted_)
+    if (!(event->buttons() & Qt::LeftButton) || systemMoveStarted_)
         return;
     const QPoint global = event->globalPosition().toPoint();
     move(global.x() - GrabX, global.y() - GrabY);
@@ -710,10 +703,7 @@ void TMeridelFrm::ExposureChanged(bool exposed) {
 
 // Asked a moment after the window was minimised: a window system that hides it has done so by
 // now (X11 unmaps it, and the exposure above follows); one that left it on screen says nothing.
-void TMeridelFrm::CheckMinimiseTookEffect() {
-    if (isMinimized())
-        WindowBackOnScreen();
-}
+void TMeridelFrm::CheckMinimiseTookEffect() { WindowBackOnScreen(); }
 
 bool TMeridelFrm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
@@ -777,6 +767,9 @@ void TMeridelFrm::changeEvent(QEvent* event) {
             QTimer::singleShot(kMinimiseCheckMs, this, &TMeridelFrm::CheckMinimiseTookEffect);
         } else if (!now && before) {
             AppPropsRestore();
+        } else if (!now) {
+            // Qt on Wayland takes a minimise back at once, saying only "not minimised".
+            WindowBackOnScreen();
         }
     } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         WindowBackOnScreen();

@@ -155,9 +155,7 @@ class TMeridelFrm : public QWidget {
     void CheckMinimiseTookEffect();
 
     bool exposed_ = false;
-    // Dragging: the window system's own move where it offers one (it may place windows where the
-    // program cannot), the program's move otherwise.
-    bool systemMoveTried_ = false;
+    // The window system moves the window in this drag (BackgroundMouseDown).
     bool systemMoveStarted_ = false;
 };
 
