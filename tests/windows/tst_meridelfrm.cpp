@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QtTest>
@@ -1234,6 +1235,49 @@ class TestMeridelFrm : public QObject {
             }));
             QCOMPARE(family, QStringLiteral("Liberation Sans"));
         }
+    }
+
+    // A message's lines stay whole where the screen has room (the box's own width limit broke
+    // the first-run message's "Press the Help button " over two lines); a longer line wraps
+    // within the screen.
+    void messageLinesStayWhole_data() {
+        QTest::addColumn<QString>("message"); // empty: the first-run message
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("first-run message") << QString() << true;
+        QTest::newRow("a line wider than the screen")
+            << QStringLiteral("in INI file, bad line: ") + QStringLiteral("Xy, ").repeated(150) << false;
+    }
+
+    void messageLinesStayWhole() {
+        QFETCH(QString, message);
+        QFETCH(bool, whole);
+        if (message.isEmpty()) {
+            stop();
+            QFile::remove(iniPath());
+            start();
+            QCOMPARE(infos_.size(), 1);
+            message = infos_.first();
+            QCOMPARE(message.count(QLatin1Char('\r')), 2);
+        }
+        InstallQtPlatform(*qApp); // the real boxes
+        int widest = 0, labelWidth = 0, boxWidth = 0;
+        QVERIFY(runModal([&] { Platform::ShowInfo(message.toStdString()); },
+                         [&](QDialog* d) {
+                             if (const auto* label = d->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                                 for (const QString& line : label->text().split(QLatin1Char('\n')))
+                                     widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+                                 labelWidth = label->contentsRect().width();
+                             }
+                             boxWidth = d->frameGeometry().width();
+                             d->accept();
+                         }));
+        QVERIFY(widest > 0);
+        QVERIFY2(boxWidth <= QApplication::primaryScreen()->availableGeometry().width(),
+                 qPrintable(QString::number(boxWidth)));
+        if (whole)
+            QVERIFY2(labelWidth >= widest, qPrintable(QStringLiteral("%1 < %2").arg(labelWidth).arg(widest)));
+        else
+            QVERIFY(labelWidth < widest);
     }
 
     void recurringUnknownRuleShowsOneBox() {
