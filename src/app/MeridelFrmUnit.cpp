@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QImage>
@@ -173,8 +174,9 @@ class BackgroundImage : public QWidget {
     QImage image_;
 };
 
-QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text) {
-    auto* l = new QLabel(text, parent);
+template <class Label = QLabel>
+Label* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text) {
+    auto* l = new Label(text, parent);
     l->setObjectName(QLatin1String(name));
     l->setGeometry(x, y, w, h);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -230,6 +232,31 @@ void MarkTime(QLabel* label, const Clock::ClockRow& row) {
 } // namespace
 
 QIcon ProgramIcon() { return QIcon(new ProgramIconEngine); }
+
+QFont CityNameLabel::ShownFont() const {
+    QFont f = font();
+    const int room = contentsRect().width();
+    for (int px = f.pixelSize(); px > kSmallestPixels && QFontMetrics(f).horizontalAdvance(text()) > room; --px)
+        f.setPixelSize(px - 1);
+    return f;
+}
+
+QString CityNameLabel::ShownText() const {
+    return QFontMetrics(ShownFont()).elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void CityNameLabel::paintEvent(QPaintEvent* event) {
+    const QFont shown = ShownFont();
+    if (shown == font()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.setFont(shown);
+    p.setPen(palette().color(foregroundRole()));
+    const QRect r = contentsRect();
+    p.drawText(QPoint(r.left(), r.top() + fontMetrics().ascent()), ShownText());
+}
 
 void RefreshClocks(double moment) {
     const auto& s = INIUnit::Settings;
@@ -389,12 +416,12 @@ void TMeridelFrm::BuildControls() {
     City1Date_F = MakeLabel(this, "City1Date_F", 6, 185, 96, 25, QStringLiteral("08-08-2088"));
     City1Time_F = MakeLabel(this, "City1Time_F", 110, 185, 82, 25, QStringLiteral("08:33 PM"));
     City1ApcB = MakeCodeField(this, "City1ApcB", 198, 185);
-    City1Name_F = MakeLabel(this, "City1Name_F", 264, 185, 128, 25, QStringLiteral("Xxxxxxxxxxx"));
+    City1Name_F = MakeLabel<CityNameLabel>(this, "City1Name_F", 264, 185, 128, 25, QStringLiteral("Xxxxxxxxxxx"));
 
     City2Date_F = MakeLabel(this, "City2Date_F", 6, 212, 96, 25, QStringLiteral("08-08-2088"));
     City2Time_F = MakeLabel(this, "City2Time_F", 110, 212, 82, 25, QStringLiteral("08:33 PM"));
     City2ApcB = MakeCodeField(this, "City2ApcB", 198, 212);
-    City2Name_F = MakeLabel(this, "City2Name_F", 264, 212, 128, 25, QStringLiteral("Xxxxxxxxxxx"));
+    City2Name_F = MakeLabel<CityNameLabel>(this, "City2Name_F", 264, 212, 128, 25, QStringLiteral("Xxxxxxxxxxx"));
 
     connect(City1ApcB, &AirportCodeEdit::keyUp, this, &TMeridelFrm::City1ApcBKeyUp);
     connect(City2ApcB, &AirportCodeEdit::keyUp, this, &TMeridelFrm::City2ApcBKeyUp);

@@ -966,6 +966,64 @@ class TestMeridelFrm : public QObject {
         QCOMPARE(frm()->pos(), expected); // the next start opens where it was left
     }
 
+    // A city's name fits its place: smaller when it must be ("Greenwich Mean" was all GMT showed),
+    // cut with an ellipsis only below the smallest size.
+    void cityNamesFitTheirPlace_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("how"); // "as is", "smaller", "cut"
+        QTest::newRow("London") << "LHR"
+                                << "London"
+                                << "as is";
+        QTest::newRow("Greenwich Mean Time") << "GMT"
+                                             << "Greenwich Mean Time"
+                                             << "smaller";
+        QTest::newRow("a name of 39 letters") << "9ZY"
+                                              << "Llanfairpwllgwyngyllgogerychwyrndrobwll"
+                                              << "cut";
+    }
+
+    void cityNamesFitTheirPlace() {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, how);
+        restart(standardIni({}, "=9ZY,Llanfairpwllgwyngyllgogerychwyrndrobwll,Wales,0,N\r\n"));
+        TMeridelFrm* f = frm();
+        for (const QChar c : code)
+            QTest::keyClick(f->City1ApcB, c.toLatin1());
+        QCOMPARE(f->City1ApcB->text(), code);
+        auto* label = dynamic_cast<CityNameLabel*>(f->City1Name_F);
+        QVERIFY(label);
+        QCOMPARE(label->text(), name); // the label keeps the whole name
+        const QFont shown = label->ShownFont();
+        const int room = label->contentsRect().width();
+        QVERIFY(QFontMetrics(shown).horizontalAdvance(label->ShownText()) <= room);
+        if (how == QLatin1String("as is")) {
+            QCOMPARE(shown, label->font());
+            QCOMPARE(label->ShownText(), name);
+        } else if (how == QLatin1String("smaller")) {
+            QVERIFY(shown.pixelSize() < label->font().pixelSize());
+            QVERIFY(shown.pixelSize() >= CityNameLabel::kSmallestPixels);
+            QCOMPARE(label->ShownText(), name);
+        } else {
+            QCOMPARE(shown.pixelSize(), CityNameLabel::kSmallestPixels);
+            QVERIFY(label->ShownText().endsWith(QChar(0x2026)));
+        }
+        // Drawn on the row's baseline whatever its size: the first letter's ink ends where the
+        // date's first digit's does.
+        const auto inkBottom = [](QWidget* w) {
+            const QImage img = w->grab().toImage(); // the labels' own pixels, on transparency
+            for (int y = img.height() - 1; y >= 0; --y)
+                for (int x = 0; x < 6; ++x)
+                    if (const QRgb p = img.pixel(x, y); qAlpha(p) > 128 && qGray(p) < 100)
+                        return y;
+            return -1;
+        };
+        const int dateBottom = inkBottom(f->City1Date_F);
+        QVERIFY(dateBottom > 0);
+        QVERIFY(std::abs(inkBottom(label) - dateBottom) <= 1);
+    }
+
     void activeAndInactiveLook() {
         TMeridelFrm* f = frm();
         emit qApp->applicationStateChanged(Qt::ApplicationInactive);
