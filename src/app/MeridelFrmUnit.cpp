@@ -12,11 +12,13 @@
 #include "windows/HelpFrmUnit.h"
 #include "windows/SearchFrmUnit.h"
 #include "windows/SettingsFrmUnit.h"
+#include "windows/WindowParts.h"
 #include "zones/AirportZones.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QImage>
@@ -25,6 +27,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QSlider>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -45,6 +48,8 @@ namespace {
 
 const QColor kFieldColour(107, 147, 204); // 13407083 as the window system stores it
 constexpr int kButtonSide = 34;
+// How long a window system has to hide a minimised window before the clocks take it as shown.
+constexpr int kMinimiseCheckMs = 500;
 const char* const kHintProperty = "meridelHint";
 
 // Read as PNG and nothing else: left to guess, the reader would load every image format plugin
@@ -172,8 +177,9 @@ class BackgroundImage : public QWidget {
     QImage image_;
 };
 
-QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text) {
-    auto* l = new QLabel(text, parent);
+template <class Label = QLabel>
+Label* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text) {
+    auto* l = new Label(text, parent);
     l->setObjectName(QLatin1String(name));
     l->setGeometry(x, y, w, h);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -229,6 +235,31 @@ void MarkTime(QLabel* label, const Clock::ClockRow& row) {
 } // namespace
 
 QIcon ProgramIcon() { return QIcon(new ProgramIconEngine); }
+
+QFont CityNameLabel::ShownFont() const {
+    QFont f = font();
+    const int room = contentsRect().width();
+    for (int px = f.pixelSize(); px > kSmallestPixels && QFontMetrics(f).horizontalAdvance(text()) > room; --px)
+        f.setPixelSize(px - 1);
+    return f;
+}
+
+QString CityNameLabel::ShownText() const {
+    return QFontMetrics(ShownFont()).elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void CityNameLabel::paintEvent(QPaintEvent* event) {
+    const QFont shown = ShownFont();
+    if (shown == font()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.setFont(shown);
+    p.setPen(palette().color(foregroundRole()));
+    const QRect r = contentsRect();
+    p.drawText(QPoint(r.left(), r.top() + fontMetrics().ascent()), ShownText());
+}
 
 void RefreshClocks(double moment) {
     const auto& s = INIUnit::Settings;
@@ -392,12 +423,12 @@ void TMeridelFrm::BuildControls() {
     City1Date_F = MakeLabel(this, "City1Date_F", 6, 185, 96, 25, QStringLiteral("08-08-2088"));
     City1Time_F = MakeLabel(this, "City1Time_F", 110, 185, 82, 25, QStringLiteral("08:33 PM"));
     City1ApcB = MakeCodeField(this, "City1ApcB", 198, 185);
-    City1Name_F = MakeLabel(this, "City1Name_F", 264, 185, 128, 25, QStringLiteral("Xxxxxxxxxxx"));
+    City1Name_F = MakeLabel<CityNameLabel>(this, "City1Name_F", 264, 185, 128, 25, QStringLiteral("Xxxxxxxxxxx"));
 
     City2Date_F = MakeLabel(this, "City2Date_F", 6, 212, 96, 25, QStringLiteral("08-08-2088"));
     City2Time_F = MakeLabel(this, "City2Time_F", 110, 212, 82, 25, QStringLiteral("08:33 PM"));
     City2ApcB = MakeCodeField(this, "City2ApcB", 198, 212);
-    City2Name_F = MakeLabel(this, "City2Name_F", 264, 212, 128, 25, QStringLiteral("Xxxxxxxxxxx"));
+    City2Name_F = MakeLabel<CityNameLabel>(this, "City2Name_F", 264, 212, 128, 25, QStringLiteral("Xxxxxxxxxxx"));
 
     connect(City1ApcB, &AirportCodeEdit::keyUp, this, &TMeridelFrm::City1ApcBKeyUp);
     connect(City2ApcB, &AirportCodeEdit::keyUp, this, &TMeridelFrm::City2ApcBKeyUp);
@@ -475,8 +506,7 @@ void TMeridelFrm::ShowCityRow(QLineEdit* field, QLabel* label, int index) {
 }
 
 void TMeridelFrm::FormDestroy() {
-    INIUnit::Settings.MainLeft = x();
-    INIUnit::Settings.MainTop = y();
+    WindowParts::StorePosition(this, INIUnit::Settings.MainLeft, INIUnit::Settings.MainTop);
     INIUnit::Settings.City1 = AirportData::AirportCode(City1Index).substr(0, 3);
     INIUnit::Settings.City2 = AirportData::AirportCode(City2Index).substr(0, 3);
     INIUnit::SaveSettings();
@@ -547,6 +577,10 @@ void TMeridelFrm::SettingsBtnClick() {
 }
 
 void TMeridelFrm::MinimizeBtnClick() {
+    // A window system that left the window on screen last time left the state minimised: clear
+    // it, or Qt would take this minimise as done already and send nothing.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     showMinimized();
     City1ApcB->setFocus(Qt::OtherFocusReason);
 }
@@ -774,22 +808,16 @@ void TMeridelFrm::BackgroundMouseDown(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     GrabX = p.x();
     GrabY = p.y();
-    dragStart_ = event->globalPosition().toPoint();
-    systemMoveStarted_ = false;
+    // The window system's own move where it has one (Wayland's; _NET_WM_MOVERESIZE on X11): Wayland
+    // lets no program place its window, and sway puts an X11 window that moves itself back in the
+    // middle. Started at the press, it keeps the grabbed point under the pointer, as the move below.
+    systemMoveStarted_ = windowHandle() && windowHandle()->startSystemMove();
 }
 
 void TMeridelFrm::BackgroundMouseMove(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton))
+    if (!(event->buttons() & Qt::LeftButton) || systemMoveStarted_)
         return;
     const QPoint global = event->globalPosition().toPoint();
-    // Wayland lets no client place its window: hand the drag to the compositor instead.
-    static const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    if (wayland) {
-        if (!systemMoveStarted_ && windowHandle() &&
-            (global - dragStart_).manhattanLength() >= QApplication::startDragDistance())
-            systemMoveStarted_ = windowHandle()->startSystemMove();
-        return;
-    }
     move(global.x() - GrabX, global.y() - GrabY);
 }
 
@@ -809,6 +837,27 @@ void TMeridelFrm::AppPropsRestore() {
     if (!ShiftMode && !Platform::EndRequested())
         Timer1->start();
 }
+
+bool TMeridelFrm::IsOnScreen() const { return isVisible() && windowHandle() && windowHandle()->isExposed(); }
+
+void TMeridelFrm::WindowBackOnScreen() {
+    if (IsOnScreen())
+        AppPropsRestore();
+}
+
+void TMeridelFrm::ExposureChanged(bool exposed) {
+    if (exposed == exposed_)
+        return;
+    exposed_ = exposed;
+    if (exposed)
+        WindowBackOnScreen();
+    else if (isMinimized()) // really hidden now, perhaps after a check below found it still shown
+        AppPropsMinimize();
+}
+
+// Asked a moment after the window was minimised: a window system that hides it has done so by
+// now (X11 unmaps it, and the exposure above follows); one that left it on screen says nothing.
+void TMeridelFrm::CheckMinimiseTookEffect() { WindowBackOnScreen(); }
 
 bool TMeridelFrm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
@@ -835,6 +884,10 @@ bool TMeridelFrm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
         if (watched == Background || watched == BackgroundGrey)
             BackgroundMouseMove(static_cast<QMouseEvent*>(event));
+        break;
+    case QEvent::Expose:
+        if (watched == windowHandle())
+            ExposureChanged(windowHandle()->isExposed());
         break;
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
@@ -867,10 +920,22 @@ void TMeridelFrm::changeEvent(QEvent* event) {
             AppPropsMinimize();
             if (TrayInUse()) // once the state change is through
                 QTimer::singleShot(0, this, &TMeridelFrm::HideMinimisedToTray);
-        } else if (!now && before)
+            QTimer::singleShot(kMinimiseCheckMs, this, &TMeridelFrm::CheckMinimiseTookEffect);
+        } else if (!now && before) {
             AppPropsRestore();
+        } else if (!now) {
+            // Qt on Wayland takes a minimise back at once, saying only "not minimised".
+            WindowBackOnScreen();
+        }
+    } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        WindowBackOnScreen();
     }
     QWidget::changeEvent(event);
+}
+
+void TMeridelFrm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    WindowBackOnScreen();
 }
 
 } // namespace MeridelFrmUnit

@@ -21,6 +21,7 @@ class QApplication;
 class QKeyEvent;
 class QMenu;
 class QMouseEvent;
+class QShowEvent;
 class QSlider;
 class QTimer;
 
@@ -59,6 +60,21 @@ void DestroyWindows();
 
 // The module's own state back to its start values (tests).
 void ResetForTests();
+
+// A city's name in a row of the main window. A name wider than its place is drawn smaller, down
+// to kSmallestPixels, on the row's baseline, and only a name that still does not fit is cut, with
+// an ellipsis (the hint holds the whole line). The label's text stays the name.
+class CityNameLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+    static constexpr int kSmallestPixels = 12;
+    // What is drawn: the font, and the text in it.
+    QFont ShownFont() const;
+    QString ShownText() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 class TMeridelFrm : public QWidget {
     Q_OBJECT
@@ -161,6 +177,7 @@ class TMeridelFrm : public QWidget {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void BuildControls();
@@ -173,7 +190,17 @@ class TMeridelFrm : public QWidget {
     void ShrinkButton(QAbstractButton* button, bool focused);
     void ShowCityRow(QLineEdit* field, QLabel* label, int index);
 
-    QPoint dragStart_;
+    // A visible clock never stands still: minimising stops the timer only while the window is
+    // really hidden, and the window coming back on screen (shown, exposed, activated) starts it
+    // again, outside shift mode. Some window systems never hide a minimised window (sway) and
+    // never say that it stayed.
+    bool IsOnScreen() const;
+    void WindowBackOnScreen();
+    void ExposureChanged(bool exposed);
+    void CheckMinimiseTookEffect();
+
+    bool exposed_ = false;
+    // The window system moves the window in this drag (BackgroundMouseDown).
     bool systemMoveStarted_ = false;
 };
 

@@ -10,10 +10,15 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QResource>
+#include <QScreen>
 #include <QThread>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -52,6 +57,22 @@ void PostEnd() { QMetaObject::invokeMethod(qApp, &EndEventLoop, Qt::QueuedConnec
 
 void ToStderr(const QString& text) { std::fputs(qPrintable(text + QLatin1Char('\n')), stderr); }
 
+// The lines of a message stay whole where the screen has room: left to itself the box keeps to
+// half the screen (500 pixels at most) and broke the first-run message's "Press the Help button"
+// over two lines. A line wider than three quarters of the screen still wraps.
+void KeepLinesWhole(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QScreen* screen = box.screen();
+    const int room = screen ? screen->availableGeometry().width() * 3 / 4 : widest;
+    label->setMinimumWidth(std::min(widest + 1, room));
+}
+
 void ShowBox(QMessageBox::Icon icon, const std::string& message) {
     QString text = ToQString(message);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -65,6 +86,7 @@ void ShowBox(QMessageBox::Icon icon, const std::string& message) {
     QMessageBox box(icon, QStringLiteral("Meridel"), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);        // the text may quote the user's own lines
     box.setFont(WindowParts::ArialFont(15)); // not the desktop's default, monospaced on a bare system
+    KeepLinesWhole(box);
     ++g_boxesOpen;
     box.exec();
     if (g_signalled) // closed by the signal, perhaps unread

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringDecoder>
+#include <QWindow>
 
 namespace MeridelFrmUnit {
 
@@ -143,7 +144,18 @@ void SetLocalAirport(const std::string& code, double offsetHours) {
     LocalOffset = Clock::OffsetToSpan(offsetHours);
 }
 
+void KeepWithOwner(QWidget* window, QWidget* owner) {
+    if (!owner)
+        return;
+    QWidget* top = owner->window();
+    top->winId(); // both windows exist in the window system from here on
+    window->winId();
+    if (window->windowHandle() && top->windowHandle() && top != window)
+        window->windowHandle()->setTransientParent(top->windowHandle());
+}
+
 void ShowModalThenReturn(QDialog* dialog, QWidget* owner) {
+    KeepWithOwner(dialog, owner);
     dialog->exec();
     dialog->hide();
     if (owner) {

@@ -44,7 +44,13 @@ void SetLocalAirport(const std::string& code, double offsetHours);
 void ShowAirport(QLineEdit* field, QLabel* label, int index);
 void SelectAll(QLineEdit* field);
 
-// Shows a window modally, then hides it and shows the owner again, brought to the front.
+// Makes a window transient for its owner's window: the window system keeps it above the owner,
+// and where the program cannot place its windows (Wayland: xdg_toplevel.set_parent) places it by
+// the owner instead of treating it as a window of its own (sway would tile it full screen).
+void KeepWithOwner(QWidget* window, QWidget* owner);
+
+// Shows a window modally, transient for its owner, then hides it and shows the owner again,
+// brought to the front.
 void ShowModalThenReturn(QDialog* dialog, QWidget* owner);
 
 // A text of the core (8-bit, UTF-8 when it is valid, else Latin-1) as Qt shows it.

@@ -313,8 +313,7 @@ void TFlightFrm::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (event->spontaneous())
         return;
-    INIUnit::Settings.CalcTop = y();
-    INIUnit::Settings.CalcLeft = x();
+    WindowParts::StorePosition(this, INIUnit::Settings.CalcLeft, INIUnit::Settings.CalcTop);
 }
 
 } // namespace FlightFrmUnit

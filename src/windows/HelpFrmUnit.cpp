@@ -232,8 +232,7 @@ void THelpFrm::BuildControls() {
 
 THelpFrm::~THelpFrm() {
     // FormDestroy: the settings file, written after this, keeps the place.
-    INIUnit::Settings.HelpTop = y();
-    INIUnit::Settings.HelpLeft = x();
+    WindowParts::StorePosition(this, INIUnit::Settings.HelpLeft, INIUnit::Settings.HelpTop);
 }
 
 void THelpFrm::showEvent(QShowEvent* event) {

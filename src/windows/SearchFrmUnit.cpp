@@ -95,8 +95,7 @@ void TSearchFrm::BuildControls() {
 
 TSearchFrm::~TSearchFrm() {
     // FormDestroy: the settings file, written after this, keeps the place.
-    INIUnit::Settings.SearchTop = y();
-    INIUnit::Settings.SearchLeft = x();
+    WindowParts::StorePosition(this, INIUnit::Settings.SearchLeft, INIUnit::Settings.SearchTop);
 }
 
 void TSearchFrm::FillCityList() {

@@ -149,8 +149,7 @@ void TSettingsFrm::hideEvent(QHideEvent* event) {
         return;
     // FormHide, whichever way the window closed.
     INIUnit::Settings.LocalCity = MeridelFrmUnit::LocalCode.substr(0, 3);
-    INIUnit::Settings.SettingsTop = y();
-    INIUnit::Settings.SettingsLeft = x();
+    WindowParts::StorePosition(this, INIUnit::Settings.SettingsLeft, INIUnit::Settings.SettingsTop);
 }
 
 void TSettingsFrm::CityLApcBKeyUp(Qt::KeyboardModifiers shift, int vk) {

@@ -53,6 +53,15 @@ void SetUpWindow(QWidget* window, const char* objectName, const QString& title, 
     SetBlackText(window);
 }
 
+bool WindowSystemTellsPositions() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+void StorePosition(const QWidget* window, std::int32_t& left, std::int32_t& top) {
+    if (!WindowSystemTellsPositions())
+        return;
+    left = window->x();
+    top = window->y();
+}
+
 QColor FieldColour() { return QColor(107, 147, 204); }
 
 void SetBlackText(QWidget* window) {

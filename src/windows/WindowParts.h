@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+
 class QAbstractButton;
 class QPushButton;
 class QSvgRenderer;
@@ -30,6 +32,13 @@ Qt::WindowFlags ToolWindowFlags();
 // any extra hints) with its title, the Georgia font and black text. The size is each window's own.
 void SetUpWindow(QWidget* window, const char* objectName, const QString& title, Qt::WindowFlags extraFlags = {},
                  int fontPixelSize = 17);
+
+// Whether the window system tells a program where its windows are. Wayland does not (Qt then
+// reports 0,0 for every window).
+bool WindowSystemTellsPositions();
+// Stores a window's place in its two settings where the window system tells it; elsewhere the
+// settings keep the place they were read with.
+void StorePosition(const QWidget* window, std::int32_t& left, std::int32_t& top);
 
 // The colour of the code fields (red 107, green 147, blue 204).
 QColor FieldColour();

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QtTest>
@@ -965,6 +966,64 @@ class TestMeridelFrm : public QObject {
         QCOMPARE(frm()->pos(), expected); // the next start opens where it was left
     }
 
+    // A city's name fits its place: smaller when it must be ("Greenwich Mean" was all GMT showed),
+    // cut with an ellipsis only below the smallest size.
+    void cityNamesFitTheirPlace_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("how"); // "as is", "smaller", "cut"
+        QTest::newRow("London") << "LHR"
+                                << "London"
+                                << "as is";
+        QTest::newRow("Greenwich Mean Time") << "GMT"
+                                             << "Greenwich Mean Time"
+                                             << "smaller";
+        QTest::newRow("a name of 39 letters") << "9ZY"
+                                              << "Llanfairpwllgwyngyllgogerychwyrndrobwll"
+                                              << "cut";
+    }
+
+    void cityNamesFitTheirPlace() {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, how);
+        restart(standardIni({}, "=9ZY,Llanfairpwllgwyngyllgogerychwyrndrobwll,Wales,0,N\r\n"));
+        TMeridelFrm* f = frm();
+        for (const QChar c : code)
+            QTest::keyClick(f->City1ApcB, c.toLatin1());
+        QCOMPARE(f->City1ApcB->text(), code);
+        auto* label = dynamic_cast<CityNameLabel*>(f->City1Name_F);
+        QVERIFY(label);
+        QCOMPARE(label->text(), name); // the label keeps the whole name
+        const QFont shown = label->ShownFont();
+        const int room = label->contentsRect().width();
+        QVERIFY(QFontMetrics(shown).horizontalAdvance(label->ShownText()) <= room);
+        if (how == QLatin1String("as is")) {
+            QCOMPARE(shown, label->font());
+            QCOMPARE(label->ShownText(), name);
+        } else if (how == QLatin1String("smaller")) {
+            QVERIFY(shown.pixelSize() < label->font().pixelSize());
+            QVERIFY(shown.pixelSize() >= CityNameLabel::kSmallestPixels);
+            QCOMPARE(label->ShownText(), name);
+        } else {
+            QCOMPARE(shown.pixelSize(), CityNameLabel::kSmallestPixels);
+            QVERIFY(label->ShownText().endsWith(QChar(0x2026)));
+        }
+        // Drawn on the row's baseline whatever its size: the first letter's ink ends where the
+        // date's first digit's does.
+        const auto inkBottom = [](QWidget* w) {
+            const QImage img = w->grab().toImage(); // the labels' own pixels, on transparency
+            for (int y = img.height() - 1; y >= 0; --y)
+                for (int x = 0; x < 6; ++x)
+                    if (const QRgb p = img.pixel(x, y); qAlpha(p) > 128 && qGray(p) < 100)
+                        return y;
+            return -1;
+        };
+        const int dateBottom = inkBottom(f->City1Date_F);
+        QVERIFY(dateBottom > 0);
+        QVERIFY(std::abs(inkBottom(label) - dateBottom) <= 1);
+    }
+
     void activeAndInactiveLook() {
         TMeridelFrm* f = frm();
         emit qApp->applicationStateChanged(Qt::ApplicationInactive);
@@ -1102,6 +1161,65 @@ class TestMeridelFrm : public QObject {
         QVERIFY(f->Timer1->isActive());
     }
 
+    // A window system may leave a "minimised" window on screen and say nothing (sway does; so does
+    // the offscreen platform of these tests), or bring a window back without a restore: a clock
+    // that can be seen runs, outside shift mode. Only a really hidden window keeps its timer off.
+    void aVisibleClockRuns_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("shift");
+        for (const char* how : {"minimise left on screen", "hidden, then shown again", "activated again"}) {
+            QTest::newRow(QByteArray(how).append(", live").constData()) << how << false;
+            QTest::newRow(QByteArray(how).append(", shift mode").constData()) << how << true;
+        }
+    }
+
+    void aVisibleClockRuns() {
+        QFETCH(QString, how);
+        QFETCH(bool, shift);
+        TMeridelFrm* f = frm();
+        now_ = At(2012, 7, 1, 18, 10);
+        tick();
+        if (shift)
+            f->CalcBtnClick();
+        const QString shown = f->LocalTime_F->text();
+        // Longer than the window system gets to hide a minimised window.
+        const auto pastTheCheck = [] { QTest::qWait(1000); };
+        if (how == QLatin1String("minimise left on screen")) {
+            QTest::mouseClick(f->MinimizeBtn, Qt::LeftButton);
+            QVERIFY(!f->Timer1->isActive());
+        } else if (how == QLatin1String("hidden, then shown again")) {
+            QTest::mouseClick(f->MinimizeBtn, Qt::LeftButton);
+            f->hide(); // as a window system that minimises for real
+            pastTheCheck();
+            QVERIFY(!f->Timer1->isActive());
+            f->show();
+        } else {
+            f->AppPropsMinimize();
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            QVERIFY(!f->Timer1->isActive());
+            f->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f));
+        }
+        now_ = At(2012, 7, 1, 18, 42);
+        if (shift) {
+            pastTheCheck();
+            QVERIFY(!f->Timer1->isActive());
+            QCOMPARE(f->LocalTime_F->text(), shown);
+            return;
+        }
+        QTRY_VERIFY(f->Timer1->isActive());
+        QTRY_COMPARE(f->LocalTime_F->text(), QStringLiteral("6:42 PM"));
+        if (how == QLatin1String("minimise left on screen")) {
+            // The next minimise is asked for again, not taken as done already.
+            QTest::mouseClick(f->MinimizeBtn, Qt::LeftButton);
+            QVERIFY(f->isMinimized());
+            QVERIFY(!f->Timer1->isActive());
+        }
+    }
+
     void restoreKeepsTheShifterFrozen() {
         TMeridelFrm* f = frm();
         now_ = At(2012, 7, 1, 18, 10);
@@ -1175,6 +1293,49 @@ class TestMeridelFrm : public QObject {
             }));
             QCOMPARE(family, QStringLiteral("Liberation Sans"));
         }
+    }
+
+    // A message's lines stay whole where the screen has room (the box's own width limit broke
+    // the first-run message's "Press the Help button " over two lines); a longer line wraps
+    // within the screen.
+    void messageLinesStayWhole_data() {
+        QTest::addColumn<QString>("message"); // empty: the first-run message
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("first-run message") << QString() << true;
+        QTest::newRow("a line wider than the screen")
+            << QStringLiteral("in INI file, bad line: ") + QStringLiteral("Xy, ").repeated(150) << false;
+    }
+
+    void messageLinesStayWhole() {
+        QFETCH(QString, message);
+        QFETCH(bool, whole);
+        if (message.isEmpty()) {
+            stop();
+            QFile::remove(iniPath());
+            start();
+            QCOMPARE(infos_.size(), 1);
+            message = infos_.first();
+            QCOMPARE(message.count(QLatin1Char('\r')), 2);
+        }
+        InstallQtPlatform(*qApp); // the real boxes
+        int widest = 0, labelWidth = 0, boxWidth = 0;
+        QVERIFY(runModal([&] { Platform::ShowInfo(message.toStdString()); },
+                         [&](QDialog* d) {
+                             if (const auto* label = d->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                                 for (const QString& line : label->text().split(QLatin1Char('\n')))
+                                     widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+                                 labelWidth = label->contentsRect().width();
+                             }
+                             boxWidth = d->frameGeometry().width();
+                             d->accept();
+                         }));
+        QVERIFY(widest > 0);
+        QVERIFY2(boxWidth <= QApplication::primaryScreen()->availableGeometry().width(),
+                 qPrintable(QString::number(boxWidth)));
+        if (whole)
+            QVERIFY2(labelWidth >= widest, qPrintable(QStringLiteral("%1 < %2").arg(labelWidth).arg(widest)));
+        else
+            QVERIFY(labelWidth < widest);
     }
 
     void recurringUnknownRuleShowsOneBox() {
