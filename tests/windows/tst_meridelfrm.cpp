@@ -1210,8 +1210,9 @@ class TestMeridelFrm : public QObject {
             QCOMPARE(f->LocalTime_F->text(), shown);
             return;
         }
-        QTRY_VERIFY(f->Timer1->isActive());
-        QTRY_COMPARE(f->LocalTime_F->text(), QStringLiteral("6:42 PM"));
+        QVERIFY(QTest::qWaitFor([&] { return f->Timer1->isActive(); }));
+        QVERIFY(QTest::qWaitFor([&] { return f->LocalTime_F->text() == QStringLiteral("6:42 PM"); }));
+        QCOMPARE(f->LocalTime_F->text(), QStringLiteral("6:42 PM"));
         if (how == QLatin1String("minimise left on screen")) {
             // The next minimise is asked for again, not taken as done already.
             QTest::mouseClick(f->MinimizeBtn, Qt::LeftButton);
