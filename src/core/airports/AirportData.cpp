@@ -465,6 +465,17 @@ int BuiltInRow(int pos) {
     return g_builtInRow[static_cast<std::size_t>(pos - 1)];
 }
 
+int BuiltInRowOfCode(std::string_view code) {
+    const auto& rows = BuiltInAirports();
+    const std::string wanted = AsciiUpper(code);
+    const auto it = std::lower_bound(rows.begin(), rows.end(), wanted, [](const AirportRec& r, const std::string& c) {
+        return r.airportCode.view() < std::string_view(c);
+    });
+    if (it == rows.end() || it->airportCode.view() != wanted)
+        return 0;
+    return static_cast<int>(it - rows.begin()) + 1;
+}
+
 int NextAirport(int pos) {
     CheckReady();
     return (pos >= 1 && pos < g_count) ? pos + 1 : 1;

@@ -89,6 +89,8 @@ std::string AirportDLSRule(int pos);
 // The built-in row (1-based, in BuiltInAirports) that the position holds; 0 for a user entry,
 // which replaces or adds to the built-in rows and so carries nothing else of theirs.
 int BuiltInRow(int pos);
+// The built-in row (1-based) whose code is code, any letter case; 0 when none is.
+int BuiltInRowOfCode(std::string_view code);
 int NextAirport(int pos);
 int PreviousAirport(int pos);
 

@@ -3,10 +3,8 @@
 
 #include "airports/AirportData.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace AirportPositions::detail {
 // Generated at build time from data/airport-positions.tsv (tools/airport-positions-block), in
@@ -25,15 +23,7 @@ std::optional<SunTimes::Position> BuiltInPosition(int builtInRow) {
 }
 
 std::optional<SunTimes::Position> PositionForCode(std::string_view code) {
-    const auto& rows = AirportData::BuiltInAirports();
-    const std::string wanted = AirportData::AsciiUpper(code);
-    const auto it =
-        std::lower_bound(rows.begin(), rows.end(), wanted, [](const AirportData::AirportRec& r, const std::string& c) {
-            return r.airportCode.view() < std::string_view(c);
-        });
-    if (it == rows.end() || it->airportCode.view() != wanted)
-        return std::nullopt;
-    return BuiltInPosition(static_cast<int>(it - rows.begin()) + 1);
+    return BuiltInPosition(AirportData::BuiltInRowOfCode(code));
 }
 
 std::optional<SunTimes::Position> PositionAt(int pos) { return BuiltInPosition(AirportData::BuiltInRow(pos)); }

@@ -3,7 +3,6 @@
 
 #include "airports/AirportData.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,17 +23,7 @@ std::string_view BuiltInZone(int builtInRow) {
     return zone < detail::kZoneNameCount ? std::string_view(detail::kZoneNames[zone]) : std::string_view();
 }
 
-std::string_view ZoneForCode(std::string_view code) {
-    const auto& rows = AirportData::BuiltInAirports();
-    const std::string wanted = AirportData::AsciiUpper(code);
-    const auto it =
-        std::lower_bound(rows.begin(), rows.end(), wanted, [](const AirportData::AirportRec& r, const std::string& c) {
-            return r.airportCode.view() < std::string_view(c);
-        });
-    if (it == rows.end() || it->airportCode.view() != wanted)
-        return {};
-    return BuiltInZone(static_cast<int>(it - rows.begin()) + 1);
-}
+std::string_view ZoneForCode(std::string_view code) { return BuiltInZone(AirportData::BuiltInRowOfCode(code)); }
 
 std::string_view ZoneAt(int pos) { return BuiltInZone(AirportData::BuiltInRow(pos)); }
 
