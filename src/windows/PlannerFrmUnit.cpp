@@ -35,7 +35,7 @@ namespace {
 using namespace std::chrono;
 
 constexpr int kMaxColumns = 25; // the longest local day
-constexpr int kHeadWidth = 112; // the rows' names
+constexpr int kHeadWidth = 100; // the rows' names
 constexpr int kMargin = 12;
 
 QString Q(const std::string& text) { return MeridelFrmUnit::ToQString(text); }
@@ -275,6 +275,7 @@ void TPlanFrm::Select(int column) {
     selected_ = std::clamp(column, 0, static_cast<int>(plan_.columns.size()) - 1);
     const QString text = ColumnText(selected_);
     Grid->setAccessibleName(text);
+    Note_F->setText(text);
     Grid->setAccessibleDescription(plan_.columns[static_cast<std::size_t>(selected_)].allWork
                                        ? QStringLiteral("All three in working hours")
                                        : QString());
@@ -360,10 +361,11 @@ void TPlanFrm::keyPressEvent(QKeyEvent* event) {
 PlanGrid::PlanGrid(TPlanFrm* owner) : QWidget(owner), owner_(owner) {
     setObjectName(QStringLiteral("Grid"));
     setFocusPolicy(Qt::StrongFocus);
-    QFont f = WindowParts::ArialFont(12);
+    QFont f = WindowParts::ArialFont(11);
     setFont(f);
     const QFontMetrics m(f);
-    columnWidth_ = std::max(34, m.horizontalAdvance(QStringLiteral("00:00")) + 8);
+    // 25 columns and the names fit a screen 1024 pixels wide.
+    columnWidth_ = std::max(34, m.horizontalAdvance(QStringLiteral("00:00")) + 6);
     rowHeight_ = std::max(48, 3 * m.height() + 8);
 }
 
