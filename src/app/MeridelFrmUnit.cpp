@@ -10,6 +10,7 @@
 #include "shared/CodeEntry.h"
 #include "windows/FlightFrmUnit.h"
 #include "windows/HelpFrmUnit.h"
+#include "windows/PlannerFrmUnit.h"
 #include "windows/SearchFrmUnit.h"
 #include "windows/SettingsFrmUnit.h"
 #include "windows/WindowParts.h"
@@ -36,6 +37,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 
 namespace MeridelFrmUnit {
 
@@ -295,6 +298,8 @@ void CreateWindows() {
 }
 
 void DestroyWindows() {
+    delete PlannerFrmUnit::PlanFrm;
+    PlannerFrmUnit::PlanFrm = nullptr;
     delete FlightFrmUnit::FlightFrm;
     FlightFrmUnit::FlightFrm = nullptr;
     delete SearchFrmUnit::SearchFrm;
@@ -695,6 +700,7 @@ void TMeridelFrm::AddCommandItems(QMenu& menu, bool fromTray) {
     add(QStringLiteral("&Time shifter"), QStringLiteral("Alt+T"), [this] { CalcBtn->click(); });
     add(QStringLiteral("&Settings"), QStringLiteral("Alt+S"), [this] { SettingsBtn->click(); });
     add(QStringLiteral("F&light times..."), QString(), [this] { FlightTimesClick(); });
+    add(QStringLiteral("Day &planner"), QString(), [this] { DayPlannerClick(); });
 }
 
 QAction* TMeridelFrm::AddKeepInTrayItem(QMenu& menu) {
@@ -800,6 +806,53 @@ void TMeridelFrm::FlightTimesClick() {
         FlightFrmUnit::FlightFrm = new FlightFrmUnit::TFlightFrm(nullptr);
     ShowModalThenReturn(FlightFrmUnit::FlightFrm, this);
     City1ApcB->setFocus(Qt::OtherFocusReason);
+}
+
+void TMeridelFrm::DayPlannerClick() {
+    if (!PlannerFrmUnit::PlanFrm) {
+        PlannerFrmUnit::PlanFrm = new PlannerFrmUnit::TPlanFrm(nullptr);
+        PlannerFrmUnit::PlanFrm->ShowInShifter = [this](FlightTimes::UtcTime utc) { return ShowInShifter(utc); };
+    }
+    ShowModalThenReturn(PlannerFrmUnit::PlanFrm, this);
+    if (!ShiftMode)
+        City1ApcB->setFocus(Qt::OtherFocusReason);
+}
+
+bool TMeridelFrm::ShowInShifter(FlightTimes::UtcTime utc) {
+    const double target = FlightTimes::ToDayCount(FlightTimes::LocalTime{utc.time_since_epoch()});
+    const double base = ShiftMode ? ShiftBase : Clock::ShiftBaseFrom(Platform::LocalNow());
+    const Clock::ClockMode mode = INIUnit::ExactZonesOn() ? Clock::ClockMode::Exact : Clock::ClockMode::Rules;
+    const Clock::ClockAirport local = AirportZones::ClockAirportAt(LocalIndex);
+    const auto utcAt = [&](int p) {
+        return Clock::LocalClock(Clock::ShiftedMoment(base, p), LocalOffset, local, mode).utc;
+    };
+    // The slider counts hours of the PC's clock: start from the hours between, then take the
+    // nearest of the positions around (a clock change lies between some of them).
+    const int guess = static_cast<int>(std::lround((target - utcAt(0)) * 24.0));
+    std::optional<int> best;
+    double bestGap = 0;
+    for (int p = guess - 2; p <= guess + 2; ++p) {
+        if (p < TimeCalcTB->minimum() || p > TimeCalcTB->maximum())
+            continue;
+        const double gap = std::abs(utcAt(p) - target);
+        if (!best || gap < bestGap) {
+            best = p;
+            bestGap = gap;
+        }
+    }
+    // Within half an hour: a local airport whose offset has other minutes than the PC's clock.
+    if (!best || bestGap > 31.0 / 1440.0)
+        return false;
+    if (!ShiftMode)
+        CalcBtnClick();
+    ShiftBase = base;
+    TimeCalcTB->setValue(*best);
+    TimeCalcTBChange();
+    show();
+    raise();
+    activateWindow();
+    TimeCalcTB->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void TMeridelFrm::BackgroundMouseDown(QMouseEvent* event) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "clock/Clock.h"
+#include "flight/FlightTimes.h"
 #include "platform.h"
 #include "shared/CodeEntry.h"
 
@@ -144,6 +145,11 @@ class TMeridelFrm : public QWidget {
     // Shift+F10) and the flight times window it opens.
     void ShowCommandMenu(const QPoint& globalPos);
     void FlightTimesClick();
+    // The day planner window; Enter on one of its hours comes back through ShowInShifter.
+    void DayPlannerClick();
+    // Turns the time shifter on (if off) at the slider position nearest the instant; false, with
+    // nothing changed, when that lies beyond the slider's week.
+    bool ShowInShifter(FlightTimes::UtcTime utc);
     // The items the command menu and the tray's menu share: the commands (from the tray each
     // first shows the window), and the two switches, checked as things stand when updated.
     void AddCommandItems(QMenu& menu, bool fromTray);

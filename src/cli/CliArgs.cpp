@@ -55,6 +55,7 @@ constexpr OptionDef kOptions[] = {
     {"--duration", Value::Required},
     {"--later", Value::None},
     {"--sun", Value::Required},
+    {"--plan", Value::None},
 };
 
 bool AllDigits(std::string_view text) {
@@ -133,7 +134,7 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
     bool list = false, find = false, audit = false, clockOption = false;
-    bool flight = false, flightValue = false, windowOnlyOption = false, sun = false;
+    bool flight = false, flightValue = false, windowOnlyOption = false, sun = false, plan = false;
     bool optionsEnded = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -263,6 +264,8 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
         } else if (name == "--later") {
             o.later = true;
             flightValue = true;
+        } else if (name == "--plan") {
+            plan = true;
         } else if (name == "--sun") {
             o.sunCode = value;
             sun = true;
@@ -278,6 +281,26 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
         }
     }
 
+    if (plan) {
+        o.mode = Mode::Plan;
+        // --local is the one clock option that applies: the plan's hours are the local airport's.
+        if (sun || flight || flightValue || list || find || audit || o.limit || o.at || o.shift || o.utc) {
+            r.error = WithHelp("--plan takes none of --sun, --flight, --list, --find, --limit, --audit, --at, "
+                               "--shift, --utc");
+            return r;
+        }
+        // A date, if any, comes first; then the codes.
+        if (!o.codes.empty() && o.codes[0].size() != 3) {
+            o.planDate = ParseDate(o.codes[0]);
+            if (!o.planDate) {
+                r.error = "--plan: expected a date written YYYY-MM-DD, a real date of the years 1 to 9998, got " +
+                          Quoted(o.codes[0]);
+                return r;
+            }
+            o.codes.erase(o.codes.begin());
+        }
+        return r;
+    }
     if (sun) {
         o.mode = Mode::Sun;
         if (flight || flightValue || list || find || audit || o.limit || windowOnlyOption || o.exact)
@@ -330,6 +353,7 @@ std::string HelpText() {
        meridel-cli --audit [YEAR]
        meridel-cli --flight FROM TO [--depart T] [--duration H:MM] [--arrive T]
        meridel-cli --sun CODE [DATE]
+       meridel-cli --plan [DATE] [CODE...]
 
 Prints the PC's local clock and one clock per airport CODE (default: City1 and
 City2 of the Meridel settings), computed as the Meridel window computes them.
@@ -388,6 +412,22 @@ Codes are three characters and must name an airport exactly (any letter case).
                        day_minutes, all_day ("day", "twilight" or "night" when
                        none of the four happens, else null). Airports of your
                        own have no position
+  --plan [DATE] [CODE...]
+                       a day planner: one line per local hour of DATE (YYYY-MM-DD;
+                       default: today) at the local airport (--local applies), 23
+                       or 25 on the days its clocks change: the local time, then
+                       each airport's (default: City1 and City2) with its marks:
+                       work (Monday to Friday, 09:00 to 16:59 there), day,
+                       twilight or night (the sun there at that hour's start),
+                       +1d or -1d (its date differs), change (its clocks change
+                       inside that hour); ALL when all are in working hours.
+                       Times from each airport's zone in the PC's time-zone
+                       database, its rule without one or with --rules.
+                       --time-format and --json apply. With --json: an array of
+                       one object per hour, utc (ISO 8601, Z) and places, the
+                       local airport first: code, date, time (HH:MM, 24 hours),
+                       dst, sun ("day", "twilight", "night", or null without a
+                       position), work
   --help               this text
   --version            the program's version
 

@@ -10,7 +10,7 @@
 
 namespace Cli {
 
-enum class Mode { Clocks, List, Find, Audit, Flight, Sun, Help, Version };
+enum class Mode { Clocks, List, Find, Audit, Flight, Sun, Plan, Help, Version };
 
 struct Options {
     Mode mode = Mode::Clocks;
@@ -33,6 +33,9 @@ struct Options {
     // --sun CODE [DATE]: the airport, and the local date there (none: today there).
     std::string sunCode;
     std::optional<std::chrono::year_month_day> sunDate;
+    // --plan [DATE] [CODE...]: the local date at the local airport (none: today there); the
+    // codes are `codes`.
+    std::optional<std::chrono::year_month_day> planDate;
 };
 
 struct ParseResult {

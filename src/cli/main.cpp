@@ -10,6 +10,7 @@
 #include "datetime/DateTime.h"
 #include "dls/DLSRules.h"
 #include "flight/FlightTimes.h"
+#include "planner/DayPlanner.h"
 #include "platform.h"
 #include "settings/INIUnit.h"
 #include "sun/AirportPositions.h"
@@ -491,6 +492,139 @@ int RunSun(const Cli::Options& o) {
     return 0;
 }
 
+// The day planner: the local airport's hours of a date, each airport's time and marks.
+int RunPlan(const Cli::Options& o) {
+    const INIUnit::INIUnitT& settings = INIUnit::Settings;
+    std::vector<CodeRequest> requests{o.local ? CodeRequest{*o.local, ""}
+                                              : CodeRequest{settings.LocalCity, "LocalCity"}};
+    for (const auto& c : o.codes)
+        requests.push_back({c, ""});
+    if (o.codes.empty()) {
+        requests.push_back({settings.City1, "City1"});
+        requests.push_back({settings.City2, "City2"});
+    }
+    bool unknown = false;
+    std::vector<int> positions;
+    for (const CodeRequest& r : requests) {
+        const int pos = ExactAirport(r.code);
+        if (pos == 0) {
+            unknown = true;
+            std::cerr << "meridel-cli: unknown airport code " << Cli::Quoted(r.code);
+            if (!r.settingsKey.empty())
+                std::cerr << " (" << r.settingsKey << " in " << Cli::ForTerminal(INIUnit::SettingsPath()) << ")";
+            std::cerr << '\n';
+        }
+        positions.push_back(pos);
+    }
+    if (unknown)
+        return kExitUsage;
+
+    const bool rulesOnly = o.exact == false;
+    const double sinceEpoch = (Platform::UtcNow() - DateTime::EncodeDate(1970, 1, 1)) * 1440.0;
+    const FlightTimes::UtcTime now{std::chrono::minutes{std::llround(std::floor(sinceEpoch))}};
+    std::chrono::year_month_day date;
+    if (o.planDate) {
+        date = *o.planDate;
+    } else {
+        const auto clock = DayPlanner::AirportPlaceClock(positions[0], now, rulesOnly).clock;
+        date = std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(FlightTimes::ToLocal(clock, now))};
+    }
+    // The database is asked about the date's own year.
+    const FlightTimes::UtcTime noon{std::chrono::sys_days{date} + std::chrono::hours{12}};
+    std::vector<DayPlanner::Place> places;
+    std::vector<DayPlanner::PlaceClockSource> sources;
+    for (const int pos : positions) {
+        sources.push_back(DayPlanner::AirportPlaceClock(pos, noon, rulesOnly));
+        places.push_back({sources.back().clock, AirportPositions::PositionAt(pos), true});
+    }
+    const DayPlanner::Plan plan = DayPlanner::PlanDay(date, places);
+    // An unknown rule of a user airport has been reported on stderr.
+    if (Platform::EndRequested())
+        return kExitFatal;
+
+    const auto sunName = [](const std::optional<SunTimes::Light>& light) -> std::string {
+        if (!light)
+            return "";
+        return *light == SunTimes::Light::Day ? "day" : *light == SunTimes::Light::Twilight ? "twilight" : "night";
+    };
+    if (o.json) {
+        std::cout << "[\n";
+        for (std::size_t c = 0; c < plan.columns.size(); ++c) {
+            const DayPlanner::Column& column = plan.columns[c];
+            std::cout << "  {\"utc\": "
+                      << Cli::JsonString(Cli::IsoUtc(
+                             FlightTimes::ToDayCount(FlightTimes::LocalTime{column.utc.time_since_epoch()})))
+                      << ", \"places\": [";
+            for (std::size_t k = 0; k < column.cells.size(); ++k) {
+                const DayPlanner::Cell& cell = column.cells[k];
+                const std::string text = FlightTimes::LocalText(cell.local);
+                const std::string sun = sunName(cell.sun);
+                std::cout << (k ? ", " : "") << "{\"code\": " << Cli::JsonString(AirportData::AirportCode(positions[k]))
+                          << ", \"date\": " << Cli::JsonString(text.substr(0, 10))
+                          << ", \"time\": " << Cli::JsonString(text.substr(11))
+                          << ", \"dst\": " << (cell.dst ? "true" : "false")
+                          << ", \"sun\": " << (sun.empty() ? std::string("null") : Cli::JsonString(sun))
+                          << ", \"work\": " << (cell.work ? "true" : "false") << '}';
+            }
+            std::cout << "]}" << (c + 1 < plan.columns.size() ? ",\n" : "\n");
+        }
+        std::cout << "]\n";
+        return 0;
+    }
+
+    const std::string timeFormat = DayPlanner::ShortTimeFormat(o.timeFormat.value_or(settings.TimeFormat));
+    char isoDate[16];
+    std::snprintf(isoDate, sizeof isoDate, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    // Each place's column: the time, then its marks; padded to the widest of the day.
+    std::vector<std::vector<std::string>> times(positions.size()), marks(positions.size());
+    std::vector<std::size_t> timeW(positions.size(), 0), markW(positions.size(), 0);
+    for (const DayPlanner::Column& column : plan.columns) {
+        for (std::size_t k = 0; k < column.cells.size(); ++k) {
+            const DayPlanner::Cell& cell = column.cells[k];
+            std::string time = Cli::ForTerminal(
+                AirportData::AsciiUpper(Clock::FormatDateTime(timeFormat, FlightTimes::ToDayCount(cell.local))));
+            std::string mark;
+            const auto add = [&mark](const std::string& m) { mark += (mark.empty() ? "" : " ") + m; };
+            if (cell.work)
+                add("work");
+            if (cell.sun)
+                add(sunName(cell.sun));
+            if (cell.dateShift != 0)
+                add(cell.dateShift > 0 ? "+1d" : "-1d");
+            if (cell.clockChange)
+                add("change");
+            timeW[k] = std::max(timeW[k], Cli::DisplayWidth(time));
+            markW[k] = std::max(markW[k], Cli::DisplayWidth(mark));
+            times[k].push_back(std::move(time));
+            marks[k].push_back(std::move(mark));
+        }
+    }
+    std::cout << "Day plan for " << isoDate << " at " << Cli::ForTerminal(AirportData::AirportCode(positions[0]))
+              << " (" << plan.columns.size() << " hours)\n";
+    std::string head;
+    for (std::size_t k = 0; k < positions.size(); ++k)
+        head += PadRight(Cli::ForTerminal(AirportData::AirportCode(positions[k])), timeW[k] + markW[k] + 4);
+    std::cout << RightTrimmed(head) << '\n';
+    for (std::size_t c = 0; c < plan.columns.size(); ++c) {
+        std::string line;
+        for (std::size_t k = 0; k < positions.size(); ++k)
+            line += PadLeft(times[k][c], timeW[k]) + "  " + PadRight(marks[k][c], markW[k]) + "  ";
+        if (plan.columns[c].allWork)
+            line += "ALL";
+        std::cout << RightTrimmed(line) << '\n';
+    }
+    // Where a place follows its rule, or has no sun, the plan says so.
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        const std::string code = Cli::ForTerminal(AirportData::AirportCode(positions[k]));
+        if (!sources[k].why.empty())
+            std::cout << "Note: " << code << ": " << Cli::ForTerminal(sources[k].why) << '\n';
+        if (!places[k].where)
+            std::cout << "Note: " << code << ": Meridel knows no position for an airport of your own: no sun shown.\n";
+    }
+    return 0;
+}
+
 int RunList() {
     for (int pos = 1; pos <= AirportData::AirportCount(); ++pos)
         std::cout << Cli::ForTerminal(AirportData::AirportHint(pos)) << '\n';
@@ -550,6 +684,7 @@ int Run(const std::vector<std::string>& args) {
     case Cli::Mode::Audit: return RunAudit(o);
     case Cli::Mode::Flight: return RunFlight(o);
     case Cli::Mode::Sun: return RunSun(o);
+    case Cli::Mode::Plan: return RunPlan(o);
     default: return RunClocks(o);
     }
 }

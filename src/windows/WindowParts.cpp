@@ -183,24 +183,27 @@ QPushButton* MakeDialogButton(QWidget* window, DialogButton kind, const QRect& g
     return button;
 }
 
-void MoveOntoAScreen(QWidget* window, QPoint stored) {
-    const QRect wanted(stored, window->frameGeometry().size());
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect seen = screen->availableGeometry().intersected(wanted);
-        if (seen.width() >= std::min(64, wanted.width()) && seen.height() >= std::min(32, wanted.height())) {
-            window->move(stored);
-            return;
+void MoveOntoAScreen(QWidget* window, std::optional<QPoint> stored) {
+    const QSize size = window->frameGeometry().size();
+    if (stored) {
+        const QRect wanted(*stored, size);
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            const QRect seen = screen->availableGeometry().intersected(wanted);
+            if (seen.width() >= std::min(64, size.width()) && seen.height() >= std::min(32, size.height())) {
+                window->move(*stored);
+                return;
+            }
         }
     }
     const QWidget* parent = window->parentWidget();
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (!screen) {
-        window->move(stored);
+        window->move(stored.value_or(QPoint(100, 100)));
         return;
     }
     const QRect area = screen->availableGeometry();
-    window->move(area.left() + std::max(0, (area.width() - wanted.width()) / 2),
-                 area.top() + std::max(0, (area.height() - wanted.height()) / 2));
+    window->move(area.left() + std::max(0, (area.width() - size.width()) / 2),
+                 area.top() + std::max(0, (area.height() - size.height()) / 2));
 }
 
 } // namespace WindowParts

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 class QAbstractButton;
 class QPushButton;
@@ -102,8 +103,8 @@ bool IsEnterKey(int key);
 
 // For our own windows (flight times): moves the window to its stored place when some 64 x 32
 // pixels of it are then on a screen; a place off every screen (a screen since removed, a hand-
-// edited value) centres it on its parent's screen instead. The specified windows keep their
-// stored places as they are.
-void MoveOntoAScreen(QWidget* window, QPoint stored);
+// edited value), or none, centres it on its parent's screen instead. The specified windows keep
+// their stored places as they are.
+void MoveOntoAScreen(QWidget* window, std::optional<QPoint> stored);
 
 } // namespace WindowParts

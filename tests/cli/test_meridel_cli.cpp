@@ -1222,3 +1222,37 @@ INSTANTIATE_TEST_SUITE_P(Cli, DamagedZones,
                          [](const ::testing::TestParamInfo<DamagedCase>& p) { return std::string(p.param.name); });
 
 } // namespace
+
+// The day planner on the airports' rules, so that no case depends on the PC's time-zone
+// database: LHR's spring change by its rule (02:00 to 03:00) gives 23 lines; from Bangalore,
+// Kathmandu shows its quarter hours and the three are at work together at 15:00 and 16:00.
+TEST_F(CliTest, PlanHasOneLinePerLocalHour) {
+    const RunResult spring = Run({"--plan", "2026-03-29", "--local", "LHR", "SEA", "--rules", "--json"});
+    EXPECT_EQ(spring.exitCode, 0) << spring.err;
+    const std::vector<std::string> hours = JsonElements(spring.out);
+    ASSERT_EQ(hours.size(), 23u) << spring.out;
+    EXPECT_EQ(hours[0], R"({"utc": "2026-03-29T00:00:00Z", "places": [{"code": "LHR", "date": "2026-03-29", )"
+                        R"("time": "00:00", "dst": false, "sun": "night", "work": false}, {"code": "SEA", "date": )"
+                        R"("2026-03-28", "time": "17:00", "dst": true, "sun": "day", "work": false}]})");
+    EXPECT_NE(hours[2].find(R"("time": "03:00", "dst": true)"), std::string::npos) << hours[2];
+
+    const RunResult bangalore =
+        Run({"--plan", "2026-01-14", "--local", "BLR", "KTM", "LHR", "--rules", "--time-format", "hh:nn:ss"});
+    EXPECT_EQ(bangalore.exitCode, 0) << bangalore.err;
+    const std::vector<std::string> lines = Lines(bangalore.out);
+    ASSERT_EQ(lines.size(), 26u) << bangalore.out;
+    EXPECT_EQ(lines[0], "Day plan for 2026-01-14 at BLR (24 hours)");
+    std::vector<std::string> together;
+    for (const std::string& line : lines)
+        if (line.size() > 3 && line.substr(line.size() - 3) == "ALL")
+            together.push_back(line.substr(0, 5));
+    EXPECT_EQ(together, (std::vector<std::string>{"15:00", "16:00"})) << bangalore.out;
+    EXPECT_NE(lines[17].find("15:15  work day"), std::string::npos) << lines[17];
+    EXPECT_NE(lines[2].find("18:30  night -1d"), std::string::npos) << lines[2];
+}
+
+TEST_F(CliTest, PlanRefusesWhatItCannotShow) {
+    EXPECT_EQ(Run({"--plan", "2026-02-30"}).exitCode, 2);
+    EXPECT_EQ(Run({"--plan", "XYZ"}).exitCode, 2);
+    EXPECT_EQ(Run({"--plan", "--at", "2026-01-01 00:00"}).exitCode, 2);
+}

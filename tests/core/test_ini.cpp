@@ -612,6 +612,38 @@ INSTANTIATE_TEST_SUITE_P(
                                                     std::nullopt, "KEY=yes"})),
     [](const auto& p) { return std::string(std::get<0>(p.param).key) + "_" + std::get<1>(p.param).name; });
 
+// The day planner's place: a file that never opened it keeps exactly its keys; one that has
+// them reads and writes them back; the planner's first opening adds them.
+TEST_F(SettingsFile, PlannerPlaceIsWrittenOnlyOnceKnown) {
+    WriteFile("[Settings]\nLocalCity=JFK\nCalcTop=7\n");
+    INIUnit::LoadSettings();
+    EXPECT_EQ(INIUnit::Settings.PlanTop, std::nullopt);
+    EXPECT_EQ(INIUnit::Settings.PlanLeft, std::nullopt);
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    EXPECT_EQ(AsciiLower(ReadFile()).find("plan"), std::string::npos) << Show(ReadFile());
+
+    WriteFile("[Settings]\nLocalCity=JFK\nplantop=-40\nPlanLeft=1900\n");
+    INIUnit::ResetForTests();
+    INIUnit::LoadSettings();
+    EXPECT_EQ(INIUnit::Settings.PlanTop, -40);
+    EXPECT_EQ(INIUnit::Settings.PlanLeft, 1900);
+    INIUnit::Settings.PlanTop = 12;
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    const std::string file = ReadFile();
+    EXPECT_NE(file.find("plantop=12\r\n"), std::string::npos) << Show(file);
+    EXPECT_NE(file.find("PlanLeft=1900\r\n"), std::string::npos) << Show(file);
+
+    // A first run that opens the planner: the fifteen keys, then the place.
+    fs::remove(Path());
+    INIUnit::ResetForTests();
+    offset_ = -8;
+    INIUnit::LoadSettings();
+    INIUnit::Settings.PlanTop = 300;
+    INIUnit::Settings.PlanLeft = 40;
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    EXPECT_EQ(Show(ReadFile()), Show(kExampleSettings + "PlanTop=300\r\nPlanLeft=40\r\n"));
+}
+
 TEST_F(SettingsFile, SwitchesSetOnAFirstRunComeAfterTheFifteenKeys) {
     offset_ = -8;
     INIUnit::LoadSettings();

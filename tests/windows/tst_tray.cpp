@@ -220,9 +220,9 @@ class TestTray : public QObject {
         QMenu* menu = tray()->Menu();
         QCOMPARE(tray()->Icon()->contextMenu(), menu);
         emit menu->aboutToShow();
-        QCOMPARE(Texts(menu),
-                 (QStringList{"&Help", "&Find an airport", "&Time shifter", "&Settings", "F&light times...", "",
-                              "&Keep in the tray", "Start with my &desktop session", "", "H&ide", "E&xit"}));
+        QCOMPARE(Texts(menu), (QStringList{"&Help", "&Find an airport", "&Time shifter", "&Settings",
+                                           "F&light times...", "Day &planner", "", "&Keep in the tray",
+                                           "Start with my &desktop session", "", "H&ide", "E&xit"}));
         frm()->hide();
         // A command from the tray brings the window up first.
         menu->actions().at(2)->trigger(); // Time shifter
@@ -249,7 +249,7 @@ class TestTray : public QObject {
             QVERIFY(menu->toolTipsVisible());
         });
         QCOMPARE(texts, (QStringList{"&Help\tAlt+H", "&Find an airport\tAlt+F", "&Time shifter\tAlt+T",
-                                     "&Settings\tAlt+S", "F&light times...", "", "&Keep in the tray",
+                                     "&Settings\tAlt+S", "F&light times...", "Day &planner", "", "&Keep in the tray",
                                      "Start with my &desktop session", "", "&Minimize", "E&xit\tEsc"}));
         // No tray here: the item says why it is greyed.
         QVERIFY(!keepChecked);

@@ -68,6 +68,17 @@ const SwitchDef kSwitches[] = {
     {"TrayIcon", &INIUnitT::TrayIcon},
 };
 
+// Window places beyond the fifteen keys, kept like the switches: read when the file has a whole
+// number, written only once set.
+struct PlaceKeyDef {
+    const char* name;
+    std::optional<std::int32_t> INIUnitT::*value;
+};
+const PlaceKeyDef kPlaceKeys[] = {
+    {"PlanTop", &INIUnitT::PlanTop},
+    {"PlanLeft", &INIUnitT::PlanLeft},
+};
+
 std::string SettingsFolderWithSlash() {
     std::string folder = Platform::SettingsFolder();
     if (!folder.empty() && folder.back() != '/')
@@ -341,6 +352,10 @@ bool LoadSettings() {
             if (const auto n = ParseInt32(*value); n && (*n == 0 || *n == 1))
                 s.*sw.value = *n == 1;
     }
+    for (const PlaceKeyDef& k : kPlaceKeys)
+        if (const std::optional<std::string> value = ini.ReadString(kSettingsSection, k.name))
+            if (const auto n = ParseInt32(*value))
+                s.*k.value = *n;
 
     if (ini.SectionPresent(kAirportsSection)) {
         s.UserAirportsPresent = true;
@@ -381,6 +396,9 @@ bool SaveSettings() {
     for (const SwitchDef& sw : kSwitches)
         if (const std::optional<bool>& on = Settings.*sw.value)
             ini.WriteString(kSettingsSection, sw.name, *on ? "1" : "0");
+    for (const PlaceKeyDef& k : kPlaceKeys)
+        if (const std::optional<std::int32_t>& n = Settings.*k.value)
+            ini.WriteString(kSettingsSection, k.name, std::to_string(*n));
 
     if (const std::string failed = ReplaceFile(path, ini.Serialize()); !failed.empty()) {
         ReportSaveFailure(path, failed);

@@ -34,6 +34,10 @@ struct INIUnitT {
     // [Settings] TrayIcon (0 or 1): keep an icon in the desktop's tray. Like ExactZones, written
     // only once the file has it or the user sets it.
     std::optional<bool> TrayIcon;
+    // [Settings] PlanTop and PlanLeft: the day planner's place. Empty until the file has them or
+    // the planner has been opened, and only then written.
+    std::optional<std::int32_t> PlanTop;
+    std::optional<std::int32_t> PlanLeft;
 };
 
 extern INIUnitT Settings;

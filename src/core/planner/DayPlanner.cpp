@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+#include "planner/DayPlanner.h"
+
+#include "airports/AirportData.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace DayPlanner {
+
+using namespace std::chrono;
+
+PlaceClockSource AirportPlaceClock(int index, UtcTime at, bool rulesOnly) {
+    // As for flight times: the zone instant by instant, the rule where the database cannot
+    // answer. Which of the two the day follows is told from its first instant.
+    const auto source = rulesOnly ? FlightTimes::ClockSource::Rules : FlightTimes::ClockSource::Zones;
+    FlightTimes::Followed followed = FlightTimes::FollowedAt(index, at, source);
+    return {FlightTimes::AirportClock(index, source), std::move(followed.zone), std::move(followed.why)};
+}
+
+FlightTimes::PlaceClock UtcClock() {
+    return [](UtcTime) { return FlightTimes::WallState{}; };
+}
+
+bool InWorkingHours(LocalTime local) {
+    const auto day = floor<days>(local);
+    const weekday wd{day};
+    if (wd == Saturday || wd == Sunday)
+        return false;
+    const auto minute = local - day;
+    return minute >= hours{9} && minute < hours{17};
+}
+
+Plan PlanDay(year_month_day date, const std::vector<Place>& places) {
+    Plan plan;
+    plan.date = date;
+    if (places.empty())
+        return plan;
+    // The local date's span on the local airport's clock; its hours are the columns.
+    const FlightTimes::PlaceClock& localClock = places[0].clock;
+    const auto [begin, end] = SunTimes::LocalDateSpan(date, localClock);
+    const UtcTime first = floor<minutes>(begin), last = floor<minutes>(end);
+    const local_days localDay{date};
+    for (UtcTime hour = first; hour < last; hour += hours{1}) {
+        Column column;
+        column.utc = hour;
+        column.cells.reserve(places.size());
+        bool allWork = true;
+        for (const Place& place : places) {
+            Cell cell;
+            const FlightTimes::WallState now = place.clock(hour);
+            cell.local = LocalTime{(hour + now.offset).time_since_epoch()};
+            cell.dst = now.dst;
+            cell.dateShift = static_cast<int>((floor<days>(cell.local) - localDay).count());
+            // A change at the hour's first instant belongs to it, one at the next hour's to that.
+            const FlightTimes::WallState before = place.clock(hour - minutes{1});
+            const FlightTimes::WallState after = place.clock(hour + minutes{59});
+            cell.clockChange = before.offset != now.offset || after.offset != now.offset;
+            if (place.where)
+                cell.sun = SunTimes::LightAt(*place.where, SunTimes::Instant{hour});
+            cell.work = InWorkingHours(cell.local);
+            if (place.counts && !cell.work)
+                allWork = false;
+            column.cells.push_back(std::move(cell));
+        }
+        column.allWork = allWork;
+        plan.columns.push_back(std::move(column));
+    }
+    return plan;
+}
+
+std::string ShortTimeFormat(std::string_view format) {
+    std::string out;
+    for (std::size_t i = 0; i < format.size();) {
+        const char c = format[i];
+        if (c == '"' || c == '\'') {
+            const std::size_t close = format.find(c, i + 1);
+            const std::size_t stop = close == std::string_view::npos ? format.size() : close + 1;
+            out += format.substr(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == 's' || c == 'S' || c == 'z' || c == 'Z') {
+            // The seconds or milliseconds, with the separator that led to them.
+            while (i < format.size() && (format[i] == c || format[i] == (c ^ 0x20)))
+                ++i;
+            if (!out.empty() && (out.back() == ':' || out.back() == '.'))
+                out.pop_back();
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+std::string OffsetText(minutes offset) {
+    const long long total = offset.count();
+    if (total == 0)
+        return "0";
+    const long long a = std::llabs(total);
+    std::string text = (total < 0 ? "-" : "+") + std::to_string(a / 60);
+    if (a % 60 != 0)
+        text += (a % 60 < 10 ? ":0" : ":") + std::to_string(a % 60);
+    return text;
+}
+
+} // namespace DayPlanner

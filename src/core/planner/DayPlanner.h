@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// The day planner: one local day at the local airport as one column per local hour (23 or 25 on
+// the days its clocks change), and for each place what its clock shows at the start of that hour,
+// whether its date differs, whether its clocks change inside the hour, the sun there, and whether
+// it is in working hours (Monday to Friday, 09:00 to 16:59 on its own clock).
+#pragma once
+
+#include "flight/FlightTimes.h"
+#include "sun/SunTimes.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace DayPlanner {
+
+using FlightTimes::LocalTime;
+using FlightTimes::UtcTime;
+
+// Where a place's clock comes from: its zone, or its rule and why.
+struct PlaceClockSource {
+    FlightTimes::PlaceClock clock;
+    std::string zone; // "" when it follows its rule
+    std::string why;  // when it follows its rule: a sentence for the user
+};
+
+// The one place the planner asks for an airport's clock: its zone in the PC's time-zone database
+// wherever that has it, else its rule (user airports, no database, a zone the database lacks);
+// with rulesOnly, the rule. `at` is an instant of the day asked about, for the database's years.
+PlaceClockSource AirportPlaceClock(int index, UtcTime at, bool rulesOnly);
+
+// One row of the plan: the local airport first, the other airports, then (if wanted) UTC.
+struct Place {
+    FlightTimes::PlaceClock clock;
+    std::optional<SunTimes::Position> where; // none: no sun state (user airports, UTC)
+    bool counts = true;                      // in the "all in working hours" test (UTC does not)
+};
+
+struct Cell {
+    LocalTime local{};        // the place's wall time at the column's start
+    int dateShift = 0;        // its date minus the local airport's date: -1, 0 or +1
+    bool dst = false;         // daylight saving in effect there
+    bool clockChange = false; // its clocks change inside the column's hour
+    std::optional<SunTimes::Light> sun;
+    bool work = false;
+};
+
+struct Column {
+    UtcTime utc{};           // the hour's first instant
+    std::vector<Cell> cells; // one per place, in their order
+    bool allWork = false;    // every counted place is in working hours
+};
+
+struct Plan {
+    std::chrono::year_month_day date{};
+    std::vector<Column> columns;
+};
+
+// The plan of one local date at places[0]. An hour's column starts on the whole hour of the local
+// airport's clock; where its offset is not whole hours the other places show their own minutes.
+Plan PlanDay(std::chrono::year_month_day date, const std::vector<Place>& places);
+
+// A clock that always shows UTC.
+FlightTimes::PlaceClock UtcClock();
+
+// Working hours: Monday to Friday, 09:00 to 16:59 on that wall clock.
+bool InWorkingHours(LocalTime local);
+
+// The time format without seconds and milliseconds: "hh:nn:ss" gives "hh:nn", "h:nn:ss am/pm"
+// gives "h:nn am/pm". Quoted literals are kept as they stand.
+std::string ShortTimeFormat(std::string_view format);
+
+// "5:45" and "-3:30" style offsets: "+5:45", "-3:30", "+1", "0".
+std::string OffsetText(std::chrono::minutes offset);
+
+} // namespace DayPlanner
