@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QtTest>
 
+#include <memory>
 #include <optional>
 
 using namespace ProgramFixture;
@@ -45,6 +46,7 @@ class TestPlanFrm : public QObject {
     // Opens the planner from the command menu and runs `step` inside it; the step must close it.
     void viaMenu(const std::function<void(TPlanFrm*)>& step) {
         bool menuSeen = false;
+        std::unique_ptr<ModalStep> modal;
         QTimer poll;
         poll.setInterval(5);
         connect(&poll, &QTimer::timeout, this, [&] {
@@ -58,9 +60,10 @@ class TestPlanFrm : public QObject {
                     planner = a;
             QVERIFY(planner);
             // Modal steps cannot run inside the menu's own loop: leave it first.
-            QTimer::singleShot(0, this, [this, step] {
+            QTimer::singleShot(0, this, [&modal, step] {
                 QVERIFY(PlannerFrmUnit::PlanFrm);
-                new ModalStep(PlannerFrmUnit::PlanFrm, [step] { step(PlannerFrmUnit::PlanFrm); });
+                modal = std::make_unique<ModalStep>(
+                    PlannerFrmUnit::PlanFrm, [step] { step(PlannerFrmUnit::PlanFrm); }, 5000);
             });
             planner->trigger();
             menu->close();
@@ -71,6 +74,8 @@ class TestPlanFrm : public QObject {
         QVERIFY(QTest::qWaitFor(
             [&] { return menuSeen && (!PlannerFrmUnit::PlanFrm || !PlannerFrmUnit::PlanFrm->isVisible()); }, 20000));
         QVERIFY(menuSeen);
+        QVERIFY(modal);
+        VERIFY_MODAL_STEP(*modal);
     }
 
     static void typeDate(TPlanFrm* w, const QString& date) {
