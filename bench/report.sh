@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The figures of bench/README.md in one run: builds a Release tree (build-ship by default) and
-# runs start-up and memory, idle ticking, the search refilter, table assembly, sun times, the soak
-# and the leak check, one after another, on this machine as it stands.
+# runs start-up and memory, idle ticking, the search refilter, table assembly, sun times, the day
+# planner, the soak and the leak check, one after another, on this machine as it stands.
 #   bench/report.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-ship}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "${JOBS:-2}" --target meridel bench_ui_startup bench_ui_search bench_ui_soak \
-    bench_ui_lifecycle bench_airports bench_clock bench_sun baseline_window xmapwait meridel-cli
+    bench_ui_lifecycle bench_ui_planner bench_airports bench_clock bench_sun bench_planner baseline_window xmapwait \
+    meridel-cli
 
 sandbox=$(mktemp -d)
 trap 'rm -rf "$sandbox"' EXIT
@@ -36,6 +37,9 @@ echo "== table assembly"
 "$build/bench/bench_airports" --benchmark_filter=BuildAirportTable 2>&1 | quiet | grep -E '^BM_'
 echo "== sun times: one airport-day, and the light at one instant"
 "$build/bench/bench_sun" 2>&1 | quiet | grep -E '^BM_'
+echo "== day planner: one day for three airports and UTC, and the window's first show"
+"$build/bench/bench_planner" 2>&1 | quiet | grep -E '^BM_'
+"$build/bench/bench_ui_planner" 2>&1 | quiet | grep -E '^PlannerFirstShow'
 echo "== soak: one million refreshes"
 "$build/bench/bench_ui_soak" 2>&1 | quiet | grep -E '^Soak'
 echo "== leaks: start-up, 100 ticks, a search, shutdown (valgrind memcheck)"

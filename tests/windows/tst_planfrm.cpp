@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: MIT
+// The day planner window: opened from the main window's command menu on a clock that stands
+// still, its hours on the days the clocks change, its keys, the way into the time shifter, its
+// place, and the row of an airport of the user's own. The zones come from the tests' own files.
+#include "program_fixture.h"
+
+#include "shared/CodeEntry.h"
+#include "windows/PlannerFrmUnit.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QSlider>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+using namespace ProgramFixture;
+using PlannerFrmUnit::TPlanFrm;
+
+class TestPlanFrm : public QObject {
+    Q_OBJECT
+
+    Sandbox sandbox_;
+    static MeridelFrmUnit::TMeridelFrm* main() { return MeridelFrmUnit::MeridelFrm; }
+
+    // The PC stands at Sunday 1 July 2012, 20:00 in London (BST), 19:00 UTC.
+    void installClock() const {
+        Platform::Seams seams = RecordingSeams();
+        seams.localNow = [] { return DateTime::EncodeDateTime(2012, 7, 1, 20, 0, 0, 0); };
+        seams.standardOffsetHours = [] { return 0.0; };
+        seams.utcNow = [] { return DateTime::EncodeDateTime(2012, 7, 1, 19, 0, 0, 0); };
+        sandbox_.install(std::move(seams));
+    }
+    void start(const QByteArray& extra = {}) {
+        sandbox_.writeIni("[Settings]\r\nLocalCity=LHR\r\nCity1=SEA\r\nCity2=BLR\r\nTimeFormat=hh:nn\r\n" + extra +
+                          "\r\n[airports]\r\n=9ZZ,Digitville,Testland,0,N\r\n");
+        installClock();
+        StartProgram();
+    }
+
+    // Opens the planner from the command menu and runs `step` inside it; the step must close it.
+    void viaMenu(const std::function<void(TPlanFrm*)>& step) {
+        bool menuSeen = false;
+        std::unique_ptr<ModalStep> modal;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || menuSeen)
+                return;
+            menuSeen = true;
+            QAction* planner = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text().startsWith(QStringLiteral("Day &planner")))
+                    planner = a;
+            QVERIFY(planner);
+            // Modal steps cannot run inside the menu's own loop: leave it first.
+            QTimer::singleShot(0, this, [&modal, step] {
+                QVERIFY(PlannerFrmUnit::PlanFrm);
+                modal = std::make_unique<ModalStep>(
+                    PlannerFrmUnit::PlanFrm, [step] { step(PlannerFrmUnit::PlanFrm); }, 5000);
+            });
+            planner->trigger();
+            menu->close();
+        });
+        poll.start();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 250), main()->mapToGlobal(QPoint(50, 250)));
+        QApplication::sendEvent(main()->Background, &event);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return menuSeen && (!PlannerFrmUnit::PlanFrm || !PlannerFrmUnit::PlanFrm->isVisible()); }, 20000));
+        QVERIFY(menuSeen);
+        QVERIFY(modal);
+        VERIFY_MODAL_STEP(*modal);
+    }
+
+    static void typeDate(TPlanFrm* w, const QString& date) {
+        w->DateE->setFocus();
+        w->DateE->selectAll();
+        QTest::keyClick(w->DateE, Qt::Key_Delete);
+        QTest::keyClicks(w->DateE, date);
+    }
+
+  private slots:
+    void init() { start(); }
+    void cleanup() { StopProgram(); }
+
+    // 23 hours on the day the clocks go forward in London, 24 on the day before, typed or stepped.
+    void oneColumnPerLocalHour_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("dayName");
+        QTest::newRow("EU spring change") << "2012-03-25" << 23 << "Sunday, 23 hours at LHR";
+        QTest::newRow("the day before") << "2012-03-24" << 24 << "Saturday, 24 hours at LHR";
+        QTest::newRow("a summer day") << "2012-07-03" << 24 << "Tuesday, 24 hours at LHR";
+    }
+    void oneColumnPerLocalHour() {
+        QFETCH(QString, date);
+        QFETCH(int, columns);
+        QFETCH(QString, dayName);
+        int shown = 0;
+        QString name;
+        viaMenu([&](TPlanFrm* w) {
+            typeDate(w, date);
+            shown = static_cast<int>(w->Plan().columns.size());
+            name = w->DayName_F->text();
+            QTest::keyClick(w->DateE, Qt::Key_Escape);
+        });
+        QCOMPARE(shown, columns);
+        QCOMPARE(name, dayName);
+    }
+
+    // Left/Right select an hour and the grid names each place's time in it; PgDn/PgUp step a day,
+    // Home comes back to today.
+    void keysSelectAnHourAndStepTheDays() {
+        viaMenu([](TPlanFrm* w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("Meridel Day Planner"));
+            QCOMPARE(w->DateE->text(), QStringLiteral("2012-07-01"));
+            QCOMPARE(w->DayName_F->text(), QStringLiteral("Sunday, today, 24 hours at LHR"));
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->Grid));
+            QCOMPARE(w->Selected(), 9);
+            QTest::keyClick(w->Grid, Qt::Key_Right);
+            QCOMPARE(w->Selected(), 10);
+            QCOMPARE(w->Grid->accessibleName(),
+                     QStringLiteral("10:00 in London, 02:00 in Seattle, 14:30 in Bangalore, 09:00 UTC"));
+            QTest::keyClick(w->Grid, Qt::Key_Left);
+            QTest::keyClick(w->Grid, Qt::Key_Left);
+            QTest::keyClick(w->Grid, Qt::Key_Left);
+            QTest::keyClick(w->Grid, Qt::Key_Left);
+            QCOMPARE(w->Selected(), 6);
+            // Another date at Seattle, named by its weekday.
+            QCOMPARE(w->Grid->accessibleName(),
+                     QStringLiteral("06:00 in London, 22:00 Saturday in Seattle, 10:30 in Bangalore, 05:00 UTC"));
+            QTest::keyClick(w->Grid, Qt::Key_Right);
+            QCOMPARE(w->Grid->accessibleName(),
+                     QStringLiteral("07:00 in London, 23:00 Saturday in Seattle, 11:30 in Bangalore, 06:00 UTC"));
+
+            QTest::keyClick(w->Grid, Qt::Key_PageDown);
+            QTest::keyClick(w->Grid, Qt::Key_PageDown);
+            QCOMPARE(w->DateE->text(), QStringLiteral("2012-07-03"));
+            QCOMPARE(w->Selected(), 7); // the same hour of the new day
+            QCOMPARE(w->Grid->accessibleName(),
+                     QStringLiteral("07:00 in London, 23:00 Monday in Seattle, 11:30 in Bangalore, 06:00 UTC"));
+            QTest::keyClick(w->Grid, Qt::Key_PageUp);
+            QCOMPARE(w->DateE->text(), QStringLiteral("2012-07-02"));
+            QTest::keyClick(w->Grid, Qt::Key_Home);
+            QCOMPARE(w->DateE->text(), QStringLiteral("2012-07-01"));
+            QTest::keyClick(w->Grid, Qt::Key_Escape);
+        });
+        QVERIFY(!PlannerFrmUnit::PlanFrm->isVisible());
+        QVERIFY(!MeridelFrmUnit::ShiftMode);
+    }
+
+    // Enter on an hour inside the shifter's week shows it in the main window; beyond the week the
+    // planner stays and says why.
+    void enterShowsTheHourInTheShifter() {
+        QString note;
+        bool stillUp = false;
+        viaMenu([&](TPlanFrm* w) {
+            for (int i = 0; i < 8; ++i)
+                QTest::keyClick(w->Grid, Qt::Key_PageDown);
+            QCOMPARE(w->DateE->text(), QStringLiteral("2012-07-09"));
+            QTest::keyClick(w->Grid, Qt::Key_Return);
+            note = w->Note_F->text();
+            stillUp = w->isVisible();
+            QVERIFY(!MeridelFrmUnit::ShiftMode);
+            // Back to Tuesday 3 July, 14:00 in London.
+            for (int i = 0; i < 6; ++i)
+                QTest::keyClick(w->Grid, Qt::Key_PageUp);
+            for (int i = 0; i < 5; ++i)
+                QTest::keyClick(w->Grid, Qt::Key_Right);
+            QCOMPARE(w->Selected(), 14);
+            QTest::keyClick(w->Grid, Qt::Key_Return);
+        });
+        QVERIFY(stillUp);
+        QCOMPARE(note, QStringLiteral("That hour is beyond the time shifter's week (168 hours either side of now)."));
+        QVERIFY(MeridelFrmUnit::ShiftMode);
+        QVERIFY(main()->TimeCalcTB->isVisible());
+        QVERIFY2(main()->LocalTime_F->text().startsWith(QStringLiteral("14:00")),
+                 qPrintable(main()->LocalTime_F->text()));
+        QVERIFY2(main()->City1Time_F->text().startsWith(QStringLiteral("06:00")),
+                 qPrintable(main()->City1Time_F->text()));
+        QVERIFY2(main()->City2Time_F->text().startsWith(QStringLiteral("18:30")),
+                 qPrintable(main()->City2Time_F->text()));
+    }
+
+    // The keys are written only once the window has been opened, and bring it back there.
+    void itsPlaceIsStoredOnlyOnceOpened() {
+        StopProgram();
+        QVERIFY(!sandbox_.readIni().contains("Plan"));
+        start();
+        viaMenu([](TPlanFrm* w) {
+            w->move(300, 310);
+            QTest::keyClick(w->Grid, Qt::Key_Escape);
+        });
+        StopProgram();
+        const QByteArray ini = sandbox_.readIni();
+        QVERIFY2(ini.contains("PlanTop=310\r\n") && ini.contains("PlanLeft=300\r\n"), ini.constData());
+        // Started again from that file: the window opens where it was.
+        installClock();
+        StartProgram();
+        QPoint shownAt;
+        viaMenu([&](TPlanFrm* w) {
+            shownAt = w->pos();
+            w->reject();
+        });
+        QCOMPARE(shownAt, QPoint(300, 310));
+    }
+
+    void aPlaceOffEveryScreenIsMovedOntoOne() {
+        StopProgram();
+        start("PlanTop=5000\r\nPlanLeft=-4000");
+        QRect frame;
+        viaMenu([&](TPlanFrm* w) {
+            frame = w->frameGeometry();
+            w->reject();
+        });
+        // The offscreen screen is narrower than the window: it starts at the screen's left edge.
+        const QRect screen = main()->screen()->availableGeometry();
+        const bool onScreen = screen.contains(frame.topLeft()) && frame.bottom() <= screen.bottom() &&
+                              (frame.right() <= screen.right() || frame.left() == screen.left());
+        QVERIFY2(onScreen, qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                          .arg(frame.x())
+                                          .arg(frame.y())
+                                          .arg(frame.width())
+                                          .arg(frame.height())
+                                          .arg(screen.width())
+                                          .arg(screen.height())));
+    }
+
+    // An airport of the user's own has no position: its row says so, a built-in one does not.
+    void anOwnAirportsRowSaysWhyItIsPlain() {
+        StopProgram();
+        sandbox_.writeIni("[Settings]\r\nLocalCity=LHR\r\nCity1=SEA\r\nCity2=9ZZ\r\nTimeFormat=hh:nn\r\n"
+                          "\r\n[airports]\r\n=9ZZ,Digitville,Testland,0,N\r\n");
+        installClock();
+        StartProgram();
+        QString ownTip, builtInTip, ownCell;
+        std::optional<SunTimes::Light> ownSun, builtInSun;
+        viaMenu([&](TPlanFrm* w) {
+            ownTip = w->RowName_F[2]->toolTip();
+            builtInTip = w->RowName_F[1]->toolTip();
+            ownCell = w->CellToolTip(2, 12);
+            ownSun = w->Plan().columns[12].cells[2].sun;
+            builtInSun = w->Plan().columns[12].cells[1].sun;
+            w->reject();
+        });
+        const QString why = QStringLiteral("no position for an airport of your own");
+        QVERIFY2(ownTip.contains(why), qPrintable(ownTip));
+        QVERIFY2(ownCell.contains(why), qPrintable(ownCell));
+        QVERIFY2(!builtInTip.contains(why), qPrintable(builtInTip));
+        QVERIFY2(builtInTip.contains(QStringLiteral("America/Los_Angeles")), qPrintable(builtInTip));
+        QVERIFY(!ownSun);
+        QVERIFY(builtInSun);
+    }
+};
+
+QTEST_MAIN(TestPlanFrm)
+#include "tst_planfrm.moc"
