@@ -73,6 +73,20 @@ struct CodeRequest {
     std::string settingsKey; // empty when the code came from the command line
 };
 
+// The airport a request names; 0, with the unknown code named on stderr (and the settings key
+// it came from) and unknown set, when there is none.
+int Resolve(const CodeRequest& r, bool& unknown) {
+    const int pos = ExactAirport(r.code);
+    if (pos == 0) {
+        unknown = true;
+        std::cerr << "meridel-cli: unknown airport code " << Cli::Quoted(r.code);
+        if (!r.settingsKey.empty())
+            std::cerr << " (" << r.settingsKey << " in " << Cli::ForTerminal(INIUnit::SettingsPath()) << ")";
+        std::cerr << '\n';
+    }
+    return pos;
+}
+
 struct ClockLine {
     bool local = false;
     std::string code;
@@ -158,17 +172,7 @@ int RunClocks(const Cli::Options& o) {
 
     // Every code is checked before anything is printed, and every unknown one is named.
     bool unknown = false;
-    const auto resolve = [&](const CodeRequest& r) {
-        const int pos = ExactAirport(r.code);
-        if (pos == 0) {
-            unknown = true;
-            std::cerr << "meridel-cli: unknown airport code " << Cli::Quoted(r.code);
-            if (!r.settingsKey.empty())
-                std::cerr << " (" << r.settingsKey << " in " << Cli::ForTerminal(INIUnit::SettingsPath()) << ")";
-            std::cerr << '\n';
-        }
-        return pos;
-    };
+    const auto resolve = [&](const CodeRequest& r) { return Resolve(r, unknown); };
     const int localPos = resolve(localRequest);
     std::vector<int> cityPos;
     for (const auto& r : cityRequests)
@@ -505,17 +509,8 @@ int RunPlan(const Cli::Options& o) {
     }
     bool unknown = false;
     std::vector<int> positions;
-    for (const CodeRequest& r : requests) {
-        const int pos = ExactAirport(r.code);
-        if (pos == 0) {
-            unknown = true;
-            std::cerr << "meridel-cli: unknown airport code " << Cli::Quoted(r.code);
-            if (!r.settingsKey.empty())
-                std::cerr << " (" << r.settingsKey << " in " << Cli::ForTerminal(INIUnit::SettingsPath()) << ")";
-            std::cerr << '\n';
-        }
-        positions.push_back(pos);
-    }
+    for (const CodeRequest& r : requests)
+        positions.push_back(Resolve(r, unknown));
     if (unknown)
         return kExitUsage;
 
