@@ -90,7 +90,7 @@ std::string EntryText(const std::string& programPath) {
 
 bool Present() {
     const std::string path = EntryPath();
-    struct stat st {};
+    struct stat st = {};
     return !path.empty() && lstat(path.c_str(), &st) == 0;
 }
 

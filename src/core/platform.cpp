@@ -44,7 +44,7 @@ void SafeTzset() {
             const TzSource source = TzSourceOf(tz, dir && *dir ? dir : "/usr/share/zoneinfo", "");
             file = source.file;
         }
-        struct stat st {};
+        struct stat st = {};
         if (!file.empty() && ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
             setenv("TZ", "UTC0", 1);
             key = std::string("=UTC0\n") + (dir ? dir : "");

@@ -545,9 +545,10 @@ struct SwitchCase {
     std::string writtenLine;   // the line SaveSettings leaves, "" for none
 };
 
+using SwitchField = std::optional<bool> INIUnit::INIUnitT::*;
 struct SwitchKeyDef {
     const char* key;
-    std::optional<bool> INIUnit::INIUnitT::*value;
+    SwitchField value;
     bool (*on)();
 };
 

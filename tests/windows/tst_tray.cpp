@@ -282,7 +282,8 @@ class TestTray : public QObject {
 
         // The item is greyed but stays checked, and the setting is kept.
         QAction* keep = tray()->KeepInTrayItem();
-        emit tray()->Menu()->aboutToShow();
+        QMenu* menu = tray()->Menu();
+        emit menu->aboutToShow();
         QVERIFY(keep->isChecked());
         QVERIFY(!keep->isEnabled());
         QVERIFY(!keep->toolTip().isEmpty());

@@ -33,6 +33,8 @@ const std::string kFirstRunMessage = std::string("First time using Meridel? You 
 enum class Kind { Integer, Code, Text };
 using NumberKey = std::int32_t INIUnitT::*;
 using TextKey = std::string INIUnitT::*;
+using SwitchKey = std::optional<bool> INIUnitT::*;
+using PlaceKey = std::optional<std::int32_t> INIUnitT::*;
 struct KeyDef {
     const char* name;
     Kind kind;
@@ -61,7 +63,7 @@ const KeyDef kKeys[] = {
 // once set, so a file that never used one keeps exactly its keys.
 struct SwitchDef {
     const char* name;
-    std::optional<bool> INIUnitT::*value;
+    SwitchKey value;
 };
 const SwitchDef kSwitches[] = {
     {"ExactZones", &INIUnitT::ExactZones},
@@ -72,7 +74,7 @@ const SwitchDef kSwitches[] = {
 // number, written only once set.
 struct PlaceKeyDef {
     const char* name;
-    std::optional<std::int32_t> INIUnitT::*value;
+    PlaceKey value;
 };
 const PlaceKeyDef kPlaceKeys[] = {
     {"PlanTop", &INIUnitT::PlanTop},

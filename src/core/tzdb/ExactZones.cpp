@@ -489,7 +489,7 @@ bool HaveDatabase() {
     if (g_withoutDatabase)
         return false;
     if (g_database == 0) {
-        struct stat st {};
+        struct stat st = {};
         g_database = ::stat(Folder().c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 2;
     }
     return g_database == 1;
@@ -781,7 +781,7 @@ FileRead ReadSmallFile(const std::string& path, std::size_t cap, std::string& by
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Unusable;
     FileRead result = FileRead::Unusable;
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(fd, &st) == 0) {
         if (S_ISDIR(st.st_mode))
             result = FileRead::Missing;
