@@ -18,8 +18,8 @@ constexpr std::string_view kFileName = "meridel.desktop";
 
 std::string Reason(int error) { return std::strerror(error); }
 
-// One argument of an Exec line: quoted when it holds a character the desktop entry
-// specification reserves, with the quoting's own escapes, then the value's.
+// One argument of an Exec line: quoted when it holds a character that desktop entries reserve
+// (a space, quotes, shell characters), with the quoting's own escapes, then the value's.
 std::string ExecArgument(const std::string& arg) {
     constexpr std::string_view reserved = " \t\n\"'\\><~|&;$*?#()`";
     std::string quoted;

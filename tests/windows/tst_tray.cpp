@@ -360,7 +360,7 @@ class TestTray : public QObject {
         QCOMPARE(QString::fromStdString(path), expected);
     }
 
-    // The Exec line of the desktop entry specification, for any path the program may live at.
+    // The autostart entry's Exec line quotes and escapes any path the program may live at.
     void autostartEntryText_data() {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("exec"); // "" when no entry can be written
