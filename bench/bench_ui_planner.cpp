@@ -4,43 +4,19 @@
 // PlannerFirstShowCold is the one show of a fresh process (registered first, one iteration: the
 // background picture parsed, the fonts' glyphs cached); PlannerFirstShow a new window each
 // iteration in a process that has shown one before. Closing and deleting it is not timed.
-#include "app/MeridelFrmUnit.h"
-#include "platform.h"
 #include "windows/PlannerFrmUnit.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
+
+#include "ui_program.h"
 
 #include <benchmark/benchmark.h>
-
-#include <string>
 
 namespace {
 
 // The program's windows once, on a private settings folder, with the planner's three airports.
 void EnsureProgram() {
-    static bool ready = false;
-    if (ready)
-        return;
-    ready = true;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_ui_planner";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    MeridelFrmUnit::LoadFonts();
-    static QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("meridel.ini")));
-    f.open(QIODevice::WriteOnly);
-    f.write("[Settings]\r\nLocalCity=SEA\r\nCity1=LHR\r\nCity2=BLR\r\n");
-    f.close();
-    Platform::Seams seams;
-    const std::string folder = dir.path().toStdString() + "/";
-    seams.settingsFolder = [folder] { return folder; };
-    Platform::Install(std::move(seams));
-    MeridelFrmUnit::CreateWindows();
+    StartProgramOn("bench_ui_planner", "[Settings]\r\nLocalCity=SEA\r\nCity1=LHR\r\nCity2=BLR\r\n");
     QCoreApplication::processEvents();
 }
 

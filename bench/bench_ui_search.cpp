@@ -5,50 +5,26 @@
 // Typing_London is a user typing "london" and back into the shown window, one keystroke per
 // iteration, paint included.
 #include "airports/AirportData.h"
-#include "app/MeridelFrmUnit.h"
-#include "platform.h"
 #include "windows/SearchFrmUnit.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTemporaryDir>
+
+#include "ui_program.h"
 
 #include <benchmark/benchmark.h>
-
-#include <string>
 
 namespace {
 
 // The program's windows once, on a private settings folder with 100 user airports, so the
 // table has the size a user with a full [airports] section has.
 void EnsureProgram() {
-    static bool ready = false;
-    if (ready)
-        return;
-    ready = true;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_ui_search";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    MeridelFrmUnit::LoadFonts();
-    static QTemporaryDir dir;
     QByteArray ini = "[Settings]\r\nLocalCity=JFK\r\nCity1=LHR\r\nCity2=ADL\r\n\r\n[airports]\r\n";
     for (int k = 0; k < 100; ++k)
         ini += "=Q" + QByteArray::number(k / 10) + QByteArray::number(k % 10) + ", \"Town " + QByteArray::number(k) +
                ", ST\", Someland, -5, US\r\n";
-    QFile f(dir.filePath(QStringLiteral("meridel.ini")));
-    f.open(QIODevice::WriteOnly);
-    f.write(ini);
-    f.close();
-    Platform::Seams seams;
-    const std::string folder = dir.path().toStdString() + "/";
-    seams.settingsFolder = [folder] { return folder; };
-    Platform::Install(std::move(seams));
-    MeridelFrmUnit::CreateWindows();
+    StartProgramOn("bench_ui_search", ini);
 }
 
 void FillCityList(benchmark::State& state, const char* filter) {
