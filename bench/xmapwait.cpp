@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Start-up as the display sees it: starts a program, waits for the X server to report its first
 // top-level window mapped, and after two seconds reads the program's memory from /proc.
-// Prints "<ms to map> <VmRSS kB> <RssAnon kB>", then ends the program.
+// Prints "<ms to map> <VmRSS kB> <RssAnon kB> <Pss kB> <private kB>", then ends the program.
+// VmRSS counts every page mapped, also clean file pages the kernel can drop at will and shared
+// libraries other programs use; Pss shares those out, and private is what only this process holds.
 //   xmapwait PROGRAM [ARGS...]     (DISPLAY must name a server without a window manager)
 #include <X11/Xlib.h>
 
@@ -16,9 +18,10 @@
 extern char** environ;
 
 namespace {
-long StatusKb(pid_t pid, const char* key) {
+// The value of "key:" in /proc/PID/<file>, in kB; -1 when missing.
+long ProcKb(pid_t pid, const char* file, const char* key) {
     char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+    std::snprintf(path, sizeof path, "/proc/%d/%s", static_cast<int>(pid), file);
     long kb = -1;
     if (std::FILE* f = std::fopen(path, "r")) {
         char line[256];
@@ -61,11 +64,13 @@ int main(int argc, char** argv) {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    const long rss = StatusKb(pid, "VmRSS"), anon = StatusKb(pid, "RssAnon");
+    const long rss = ProcKb(pid, "status", "VmRSS"), anon = ProcKb(pid, "status", "RssAnon");
+    const long pss = ProcKb(pid, "smaps_rollup", "Pss");
+    const long priv = ProcKb(pid, "smaps_rollup", "Private_Clean") + ProcKb(pid, "smaps_rollup", "Private_Dirty");
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
     XCloseDisplay(dpy);
-    std::printf("%.2f %ld %ld\n", ms, rss, anon);
+    std::printf("%.2f %ld %ld %ld %ld\n", ms, rss, anon, pss, priv);
     return rss > 0 ? 0 : 1;
 }
