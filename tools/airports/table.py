@@ -181,21 +181,28 @@ def check_table(data):
     return problems
 
 
+def row_file_lines(table, text, what, p):
+    """The lines of a file with one line per row of the table, led by its code; its line ends
+    and its codes against the table's, in order, are checked on the way."""
+    codes = [line.split("\t")[0] for line in table.split("\n")[1:-1]]
+    if "\r" in text or not text.endswith("\n"):
+        p(f"{what}: CR in the file or no final LF")
+    lines = text.split("\n")[:-1]
+    got = [line.split("\t")[0] for line in lines]
+    if got != codes:
+        p(f"{what}: {len(got)} codes, not the table's {len(codes)} in its order")
+    return lines
+
+
 def check_zones(table, data, tzdir):
     """The zone file against the table and the system's tzdata; [] when all holds."""
     problems = []
     p = problems.append
     try:
-        text = data.decode("utf-8")
-        codes = [line.split("\t")[0] for line in table.decode("utf-8").split("\n")[1:-1]]
+        text, table_text = data.decode("utf-8"), table.decode("utf-8")
     except UnicodeDecodeError as e:
         return [f"not UTF-8: {e}"]
-    if "\r" in text or not text.endswith("\n"):
-        p("zones: CR in the file or no final LF")
-    lines = text.split("\n")[:-1]
-    got = [line.split("\t")[0] for line in lines]
-    if got != codes:
-        p(f"zones: {len(got)} codes, not the table's {len(codes)} in its order")
+    lines = row_file_lines(table_text, text, "zones", p)
     known = canonical_zones(tzdir)
     for line in lines:
         fields = line.split("\t")
@@ -221,16 +228,10 @@ def check_positions(table, data):
     problems = []
     p = problems.append
     try:
-        text = data.decode("utf-8")
-        codes = [line.split("\t")[0] for line in table.decode("utf-8").split("\n")[1:-1]]
+        text, table_text = data.decode("utf-8"), table.decode("utf-8")
     except UnicodeDecodeError as e:
         return [f"positions: not UTF-8: {e}"]
-    if "\r" in text or not text.endswith("\n"):
-        p("positions: CR in the file or no final LF")
-    lines = text.split("\n")[:-1]
-    got = [line.split("\t")[0] for line in lines]
-    if got != codes:
-        p(f"positions: {len(got)} codes, not the table's {len(codes)} in its order")
+    lines = row_file_lines(table_text, text, "positions", p)
     for line in lines:
         fields = line.split("\t")
         if len(fields) != 3 or not all(re.fullmatch(r"-?\d{1,3}\.\d{4}", x) for x in fields[1:]):
