@@ -23,7 +23,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -353,8 +352,7 @@ int RunFlight(const Cli::Options& o) {
         s += e.end->dst ? "  DST" : "     ";
         s += "  " + Cli::ForTerminal(AirportData::ShortCityName(e.pos));
         if (k == 1 && r.dayChange != 0)
-            s += "  (" + std::string(r.dayChange > 0 ? "+" : "-") + std::to_string(std::abs(r.dayChange)) +
-                 (std::abs(r.dayChange) == 1 ? " day)" : " days)");
+            s += "  (" + FlightTimes::DayChangeText(r.dayChange) + ")";
         std::cout << RightTrimmed(s) << '\n';
         if (k == 0)
             std::cout << PadRight("Flight time", 16) << FlightTimes::DurationText(r.duration) << '\n';

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -272,6 +273,13 @@ TEST(FlightText, ParsesOnlyRealDatesAndDurationsInRange) {
     for (const char* bad : {"100:00", "7:5", "7:60", ":30", "7", "-1:00", "7:05 ", "a:00"})
         EXPECT_FALSE(ParseDuration(bad).has_value()) << bad;
     EXPECT_EQ(DurationText(minutes{25 * 60 + 5}), "25:05");
+}
+
+TEST(FlightText, DayChangeIsSignedAndCounted) {
+    const std::pair<int, const char*> cases[] = {
+        {0, ""}, {1, "+1 day"}, {-1, "-1 day"}, {2, "+2 days"}, {-5, "-5 days"}};
+    for (const auto& [days, text] : cases)
+        EXPECT_EQ(DayChangeText(days), text) << days;
 }
 
 } // namespace

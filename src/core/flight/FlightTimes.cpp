@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace FlightTimes {
 
@@ -284,6 +285,13 @@ std::string DurationText(minutes duration) {
     std::snprintf(buf, sizeof buf, "%s%lld:%02lld", total < 0 ? "-" : "", std::llabs(total) / 60,
                   std::llabs(total) % 60);
     return buf;
+}
+
+std::string DayChangeText(int dayChange) {
+    if (dayChange == 0)
+        return {};
+    const int count = std::abs(dayChange);
+    return (dayChange > 0 ? "+" : "-") + std::to_string(count) + (count == 1 ? " day" : " days");
 }
 
 std::string LocalText(LocalTime local) {

@@ -120,6 +120,8 @@ double ToDayCount(LocalTime local);
 std::optional<LocalTime> ParseLocal(std::string_view text);
 std::optional<minutes> ParseDuration(std::string_view text);
 std::string DurationText(minutes duration); // "7:05"
-std::string LocalText(LocalTime local);     // "2026-03-08 02:30"
+// The arrival's date against the departure's: "+1 day", "-1 day", "+2 days"; "" for the same date.
+std::string DayChangeText(int dayChange);
+std::string LocalText(LocalTime local); // "2026-03-08 02:30"
 
 } // namespace FlightTimes
