@@ -2,7 +2,7 @@
 #include "CliArgs.h"
 
 #include "CliText.h"
-#include "clock/Clock.h"
+#include "datetime/DateTime.h"
 #include "flight/FlightTimes.h"
 
 #include <chrono>
@@ -66,30 +66,15 @@ std::string WithHelp(const std::string& message) { return message + " (see merid
 
 } // namespace
 
-std::optional<double> ParseAt(std::string_view t) {
-    // Positions: YYYY-MM-DD HH:MM, then optionally :SS, then optionally .mmm
-    if (t.size() != 16 && t.size() != 19 && t.size() != 23)
+std::optional<double> ParseAt(std::string_view text) {
+    const auto at = FlightTimes::ParseLocalPrecise(text);
+    if (!at)
         return std::nullopt;
-    if (t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':')
-        return std::nullopt;
-    if (t.size() >= 19 && t[16] != ':')
-        return std::nullopt;
-    if (t.size() == 23 && t[19] != '.')
-        return std::nullopt;
-    const auto year = Digits(t.substr(0, 4)), month = Digits(t.substr(5, 2)), day = Digits(t.substr(8, 2));
-    const auto hour = Digits(t.substr(11, 2)), minute = Digits(t.substr(14, 2));
-    const auto second = t.size() >= 19 ? Digits(t.substr(17, 2)) : std::optional<long>(0);
-    const auto ms = t.size() == 23 ? Digits(t.substr(20, 3)) : std::optional<long>(0);
-    if (!year || !month || !day || !hour || !minute || !second || !ms)
-        return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year{static_cast<int>(*year)},
-                                           std::chrono::month{static_cast<unsigned>(*month)},
-                                           std::chrono::day{static_cast<unsigned>(*day)}};
-    if (*year < 1 || !date.ok() || *hour > 23 || *minute > 59 || *second > 59)
-        return std::nullopt;
-    return DateTime::EncodeDateTime(static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day),
-                                    static_cast<int>(*hour), static_cast<int>(*minute), static_cast<int>(*second),
-                                    static_cast<int>(*ms));
+    const auto day = std::chrono::floor<std::chrono::days>(*at);
+    const std::chrono::hh_mm_ss<std::chrono::milliseconds> time{*at - day};
+    return DateTime::EncodeDate(std::chrono::sys_days{day.time_since_epoch()}) +
+           DateTime::EncodeTime(static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                                static_cast<int>(time.seconds().count()), static_cast<int>(time.subseconds().count()));
 }
 
 std::optional<int> ParseShift(std::string_view text) {
@@ -119,13 +104,8 @@ std::optional<int> ParseYear(std::string_view text) {
 }
 
 std::optional<std::chrono::year_month_day> ParseDate(std::string_view text) {
-    if (text.size() != 10)
-        return std::nullopt;
-    const auto midnight = FlightTimes::ParseLocal(std::string(text) + " 00:00");
-    if (!midnight)
-        return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(*midnight)};
-    if (date.year() > std::chrono::year{9998})
+    const auto date = FlightTimes::ParseDate(text);
+    if (!date || date->year() > std::chrono::year{9998})
         return std::nullopt;
     return date;
 }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "CliText.h"
 
-#include "clock/Clock.h"
+#include "datetime/DateTime.h"
 
+#include <date/date.h>
+
+#include <chrono>
 #include <cstdio>
 
 namespace Cli {
@@ -121,14 +124,11 @@ std::size_t DisplayWidth(std::string_view text) {
 
 std::string IsoUtc(double dateTime) {
     const DateTime::DateTimeParts p = DateTime::DecodeDateTime(dateTime);
-    char buf[40];
+    const auto second = date::sys_days{date::year{p.year} / p.month / p.day} + std::chrono::hours{p.hour} +
+                        std::chrono::minutes{p.minute} + std::chrono::seconds{p.second};
     if (p.millisecond != 0)
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", p.year, p.month, p.day, p.hour, p.minute,
-                      p.second, p.millisecond);
-    else
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", p.year, p.month, p.day, p.hour, p.minute,
-                      p.second);
-    return buf;
+        return date::format("%FT%TZ", second + std::chrono::milliseconds{p.millisecond});
+    return date::format("%FT%TZ", second);
 }
 
 } // namespace Cli

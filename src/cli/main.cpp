@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -423,9 +422,7 @@ int RunSun(const Cli::Options& o) {
                           {"Dusk", "dusk", ev.dusk, false}};
     const long long dayMinutes = std::chrono::round<std::chrono::minutes>(ev.daylight).count();
     const std::string zone = ZoneFollowed(pos, day.begin);
-    char isoDate[16];
-    std::snprintf(isoDate, sizeof isoDate, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    const std::string isoDate = FlightTimes::DateText(date);
 
     if (o.json) {
         const auto lightName = [](SunTimes::Light light) {
@@ -566,9 +563,7 @@ int RunPlan(const Cli::Options& o) {
     }
 
     const std::string timeFormat = DayPlanner::ShortTimeFormat(o.timeFormat.value_or(settings.TimeFormat));
-    char isoDate[16];
-    std::snprintf(isoDate, sizeof isoDate, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    const std::string isoDate = FlightTimes::DateText(date);
     // Each place's column: the time, then its marks; padded to the widest of the day.
     std::vector<std::vector<std::string>> times(positions.size()), marks(positions.size());
     std::vector<std::size_t> timeW(positions.size(), 0), markW(positions.size(), 0);
