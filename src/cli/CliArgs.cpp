@@ -26,38 +26,6 @@ std::optional<long> Digits(std::string_view text) {
     return value;
 }
 
-enum class Value { None, Required, Optional };
-
-struct OptionDef {
-    std::string_view name;
-    Value value;
-};
-
-constexpr OptionDef kOptions[] = {
-    {"--local", Value::Required},
-    {"--at", Value::Required},
-    {"--shift", Value::Required},
-    {"--date-format", Value::Required},
-    {"--time-format", Value::Required},
-    {"--json", Value::None},
-    {"--utc", Value::None},
-    {"--find", Value::Required},
-    {"--limit", Value::Required},
-    {"--list", Value::None},
-    {"--help", Value::None},
-    {"--version", Value::None},
-    {"--exact", Value::None},
-    {"--rules", Value::None},
-    {"--audit", Value::Optional},
-    {"--flight", Value::None},
-    {"--depart", Value::Required},
-    {"--arrive", Value::Required},
-    {"--duration", Value::Required},
-    {"--later", Value::None},
-    {"--sun", Value::Required},
-    {"--plan", Value::None},
-};
-
 bool AllDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -110,11 +78,264 @@ std::optional<std::chrono::year_month_day> ParseDate(std::string_view text) {
     return date;
 }
 
+namespace {
+
+// What the options read so far ask for; checked against each other once all are read.
+struct Seen {
+    Options& o;
+    bool list = false, find = false, audit = false, clockOption = false;
+    bool flight = false, flightValue = false, windowOnlyOption = false, sun = false, plan = false;
+    bool stop = false; // --help or --version: nothing after it is read
+};
+
+enum class Value { None, Required, Optional };
+
+// What an option does with its value: "", or the usage error, already worded for the user.
+using Handler = std::string (*)(Seen& seen, std::string_view name, const std::string& value, bool hasValue);
+
+std::string ExactOrRules(Seen& s, std::string_view name, const std::string&, bool) {
+    const bool exact = name == "--exact";
+    if (s.o.exact && *s.o.exact != exact)
+        return WithHelp("--exact and --rules cannot be combined");
+    s.o.exact = exact;
+    s.clockOption = true;
+    return {};
+}
+
+std::string DepartOrArrive(Seen& s, std::string_view name, const std::string& value, bool) {
+    auto& slot = name == "--depart" ? s.o.depart : s.o.arrive;
+    slot = FlightTimes::ParseLocal(value);
+    s.flightValue = true;
+    if (!slot)
+        return std::string(name) + ": expected \"YYYY-MM-DD HH:MM\", a real date and time of day, got " + Quoted(value);
+    return {};
+}
+
+// Every option once: its name, its value, its lines in --help and what it does.
+struct OptionDef {
+    std::string_view name;
+    Value value;
+    std::string_view synopsis; // the option as --help shows it; "" for those another one's help describes
+    std::string_view help;     // its lines in --help, each ending in a newline
+    Handler handle;
+};
+
+constexpr OptionDef kOptions[] = {
+    {"--local", Value::Required, "--local CODE",
+     "the airport whose time zone the PC clock follows, for this\n"
+     "run (default: LocalCity of the settings)\n",
+     [](Seen& s, std::string_view, const std::string& value, bool) {
+         s.o.local = value;
+         s.clockOption = s.windowOnlyOption = true;
+         return std::string();
+     }},
+    {"--at", Value::Required, "--at \"YYYY-MM-DD HH:MM[:SS[.mmm]]\"",
+     "the PC's local date and time to use instead of now\n",
+     [](Seen& s, std::string_view, const std::string& value, bool) {
+         s.o.at = ParseAt(value);
+         s.clockOption = s.windowOnlyOption = true;
+         return s.o.at ? std::string()
+                       : "--at: expected \"YYYY-MM-DD HH:MM[:SS[.mmm]]\", a real date and time of day, got " +
+                             Quoted(value);
+     }},
+    {"--shift", Value::Required, "--shift HOURS",
+     "the time shifter: round the moment to the nearest hour as\n"
+     "the window does, then move it by HOURS (-168 to 168)\n",
+     [](Seen& s, std::string_view, const std::string& value, bool) {
+         s.o.shift = ParseShift(value);
+         s.clockOption = s.windowOnlyOption = true;
+         return s.o.shift ? std::string()
+                          : "--shift: expected a whole number of hours from -168 to 168, got " + Quoted(value);
+     }},
+    {"--date-format", Value::Required, "--date-format F",
+     "date pattern, e.g. dd-mm-yyyy (default: DateFormat setting)\n",
+     [](Seen& s, std::string_view, const std::string& value, bool) {
+         s.o.dateFormat = value;
+         s.clockOption = true;
+         return std::string();
+     }},
+    {"--time-format", Value::Required, "--time-format F", "time pattern, e.g. hh:nn (default: TimeFormat setting)\n",
+     [](Seen& s, std::string_view, const std::string& value, bool) {
+         s.o.timeFormat = value;
+         s.clockOption = true;
+         return std::string();
+     }},
+    {"--json", Value::None, "--json",
+     "one JSON array, one object per clock, the local clock first:\n"
+     "code, city, date, time, dst, saving_minutes, hint, utc, zone\n"
+     "(zone: the IANA zone the clock followed, \"\" for a rule)\n",
+     [](Seen& s, std::string_view, const std::string&, bool) {
+         s.o.json = s.clockOption = true;
+         return std::string();
+     }},
+    {"--utc", Value::None, "--utc",
+     "a UTC line after the clocks: the date, and the time on the\n"
+     "24-hour clock (HH:MM); the JSON carries utc in every object\n",
+     [](Seen& s, std::string_view, const std::string&, bool) {
+         s.o.utc = s.clockOption = s.windowOnlyOption = true;
+         return std::string();
+     }},
+    {"--exact", Value::None, "--exact",
+     "exact time zones for this run: UTC and the local clock as\n"
+     "the C library reads the PC's time (TZ, /etc/localtime),\n"
+     "each built-in airport from its zone in the PC's time-zone\n"
+     "database ($TZDIR, else /usr/share/zoneinfo)\n",
+     ExactOrRules},
+    {"--rules", Value::None, "--rules",
+     "the airports' rules for this run, from the local airport\n"
+     "(default: ExactZones of the settings, else rules)\n",
+     ExactOrRules},
+    {"--find", Value::Required, "--find TEXT",
+     "the airports whose code, city or country contain TEXT\n"
+     "(letter case ignored), as the search window lists them\n",
+     [](Seen& s, std::string_view, const std::string& value, bool) {
+         s.o.findText = value;
+         s.find = true;
+         return std::string();
+     }},
+    {"--limit", Value::Required, "--limit N", "with --find: at most the first N of them\n",
+     [](Seen& s, std::string_view, const std::string& value, bool) {
+         s.o.limit = ParseLimit(value);
+         return s.o.limit ? std::string() : "--limit: expected a whole number from 1 up, got " + Quoted(value);
+     }},
+    {"--list", Value::None, "--list", "every airport of the working table, one hint line each\n",
+     [](Seen& s, std::string_view, const std::string&, bool) {
+         s.list = true;
+         return std::string();
+     }},
+    {"--audit", Value::Optional, "--audit [YEAR]",
+     "the built-in airports whose offset and rule give other\n"
+     "clocks than the PC's time-zone database in YEAR (default:\n"
+     "this year), with the days off at noon, the zone and, where\n"
+     "a rule of the table expresses the zone, the [airports] line\n"
+     "that corrects the airport\n",
+     [](Seen& s, std::string_view, const std::string& value, bool hasValue) {
+         s.audit = true;
+         if (!hasValue)
+             return std::string();
+         s.o.auditYear = ParseYear(value);
+         return s.o.auditYear ? std::string() : "--audit: expected a year from 1 to 9998, got " + Quoted(value);
+     }},
+    {"--flight", Value::None, "--flight FROM TO",
+     "flight times: from exactly two of --depart T (local time\n"
+     "at FROM), --duration H:MM (0:00 to 99:59) and --arrive T\n"
+     "(local time at TO), T written \"YYYY-MM-DD HH:MM\", the\n"
+     "third. Each airport follows its zone in the PC's time-zone\n"
+     "database, whatever ExactZones says; its rule only for your\n"
+     "own airports, with --rules, or where the database cannot\n"
+     "answer, and a note then says so. --date-format,\n"
+     "--time-format and --json apply. With --json: one object,\n"
+     "from, to (code, city, zone, note), departure, arrival,\n"
+     "duration_minutes, day_change, ambiguous. A local time the\n"
+     "clocks skip is refused; one they show twice is read as the\n"
+     "earlier, or with --later the later, and both are named\n",
+     [](Seen& s, std::string_view, const std::string&, bool) {
+         s.flight = true;
+         return std::string();
+     }},
+    {"--depart", Value::Required, "", "", DepartOrArrive},
+    {"--arrive", Value::Required, "", "", DepartOrArrive},
+    {"--duration", Value::Required, "", "",
+     [](Seen& s, std::string_view, const std::string& value, bool) {
+         s.o.duration = FlightTimes::ParseDuration(value);
+         s.flightValue = true;
+         return s.o.duration
+                    ? std::string()
+                    : "--duration: expected hours and minutes as H:MM, from 0:00 to 99:59, got " + Quoted(value);
+     }},
+    {"--later", Value::None, "", "",
+     [](Seen& s, std::string_view, const std::string&, bool) {
+         s.o.later = s.flightValue = true;
+         return std::string();
+     }},
+    {"--sun", Value::Required, "--sun CODE [DATE]",
+     "sun times at a built-in airport on DATE (YYYY-MM-DD;\n"
+     "default: today there), in its local time: dawn and dusk\n"
+     "(civil twilight: the sun's centre 6 degrees below the\n"
+     "horizon), sunrise and sunset, the day length, and in\n"
+     "words what does not happen. Local time from the airport's\n"
+     "zone in the PC's time-zone database, its rule without\n"
+     "one; to the nearest minute unless the time format shows\n"
+     "seconds. --date-format, --time-format and --json apply.\n"
+     "With --json: one object, code, city, zone, date, dawn,\n"
+     "sunrise, sunset, dusk (HH:MM, 24 hours, or null),\n"
+     "day_minutes, all_day (\"day\", \"twilight\" or \"night\" when\n"
+     "none of the four happens, else null). Airports of your\n"
+     "own have no position\n",
+     [](Seen& s, std::string_view, const std::string& value, bool) {
+         s.o.sunCode = value;
+         s.sun = true;
+         return std::string();
+     }},
+    {"--plan", Value::None, "--plan [DATE] [CODE...]",
+     "a day planner: one line per local hour of DATE (YYYY-MM-DD;\n"
+     "default: today) at the local airport (--local applies), 23\n"
+     "or 25 on the days its clocks change: the local time, then\n"
+     "each airport's (default: City1 and City2) with its marks:\n"
+     "work (Monday to Friday, 09:00 to 16:59 there), day,\n"
+     "twilight or night (the sun there at that hour's start),\n"
+     "+1d or -1d (its date differs), change (its clocks change\n"
+     "inside that hour); ALL when all are in working hours.\n"
+     "Times from each airport's zone in the PC's time-zone\n"
+     "database, its rule without one or with --rules.\n"
+     "--time-format and --json apply. With --json: an array of\n"
+     "one object per hour, utc (ISO 8601, Z) and places, the\n"
+     "local airport first: code, date, time (HH:MM, 24 hours),\n"
+     "dst, sun (\"day\", \"twilight\", \"night\", or null without a\n"
+     "position), work\n",
+     [](Seen& s, std::string_view, const std::string&, bool) {
+         s.plan = true;
+         return std::string();
+     }},
+    {"--help", Value::None, "--help", "this text\n",
+     [](Seen& s, std::string_view, const std::string&, bool) {
+         s.o.mode = Mode::Help;
+         s.stop = true;
+         return std::string();
+     }},
+    {"--version", Value::None, "--version", "the program's version\n",
+     [](Seen& s, std::string_view, const std::string&, bool) {
+         s.o.mode = Mode::Version;
+         s.stop = true;
+         return std::string();
+     }},
+};
+
+const OptionDef* FindOption(std::string_view name) {
+    for (const OptionDef& option : kOptions)
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
+
+// The options' part of --help: each synopsis, its help from this column on (on a line of its own
+// when the synopsis reaches it), and the help's further lines under the first.
+constexpr std::size_t kHelpColumn = 23;
+
+std::string OptionsHelp() {
+    std::string text;
+    for (const OptionDef& option : kOptions) {
+        if (option.synopsis.empty())
+            continue;
+        std::string head = "  " + std::string(option.synopsis);
+        head += head.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - head.size(), ' ')
+                                               : "\n" + std::string(kHelpColumn, ' ');
+        std::string_view help = option.help;
+        for (bool first = true; !help.empty(); first = false) {
+            const std::size_t end = help.find('\n') + 1;
+            text += (first ? head : std::string(kHelpColumn, ' ')) + std::string(help.substr(0, end));
+            help.remove_prefix(end);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 ParseResult ParseArgs(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
-    bool list = false, find = false, audit = false, clockOption = false;
-    bool flight = false, flightValue = false, windowOnlyOption = false, sun = false, plan = false;
+    Seen seen{o};
     bool optionsEnded = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -135,10 +356,7 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
         // --name VALUE or --name=VALUE
         const auto eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        const OptionDef* known = nullptr;
-        for (const auto& s : kOptions)
-            if (s.name == name)
-                known = &s;
+        const OptionDef* known = FindOption(name);
         if (!known) {
             r.error = WithHelp("unknown option " + Quoted(name));
             return r;
@@ -169,102 +387,16 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
             return r;
         }
 
-        if (name == "--help") {
-            o.mode = Mode::Help;
+        r.error = known->handle(seen, name, value, hasValue);
+        if (!r.error.empty() || seen.stop)
             return r;
-        } else if (name == "--version") {
-            o.mode = Mode::Version;
-            return r;
-        } else if (name == "--local") {
-            o.local = value;
-            clockOption = windowOnlyOption = true;
-        } else if (name == "--at") {
-            o.at = ParseAt(value);
-            if (!o.at) {
-                r.error =
-                    "--at: expected \"YYYY-MM-DD HH:MM[:SS[.mmm]]\", a real date and time of day, got " + Quoted(value);
-                return r;
-            }
-            clockOption = windowOnlyOption = true;
-        } else if (name == "--shift") {
-            o.shift = ParseShift(value);
-            if (!o.shift) {
-                r.error = "--shift: expected a whole number of hours from -168 to 168, got " + Quoted(value);
-                return r;
-            }
-            clockOption = windowOnlyOption = true;
-        } else if (name == "--date-format") {
-            o.dateFormat = value;
-            clockOption = true;
-        } else if (name == "--time-format") {
-            o.timeFormat = value;
-            clockOption = true;
-        } else if (name == "--json") {
-            o.json = true;
-            clockOption = true;
-        } else if (name == "--utc") {
-            o.utc = true;
-            clockOption = windowOnlyOption = true;
-        } else if (name == "--find") {
-            o.findText = value;
-            find = true;
-        } else if (name == "--limit") {
-            o.limit = ParseLimit(value);
-            if (!o.limit) {
-                r.error = "--limit: expected a whole number from 1 up, got " + Quoted(value);
-                return r;
-            }
-        } else if (name == "--list") {
-            list = true;
-        } else if (name == "--exact" || name == "--rules") {
-            const bool exact = name == "--exact";
-            if (o.exact && *o.exact != exact) {
-                r.error = WithHelp("--exact and --rules cannot be combined");
-                return r;
-            }
-            o.exact = exact;
-            clockOption = true;
-        } else if (name == "--flight") {
-            flight = true;
-        } else if (name == "--depart" || name == "--arrive") {
-            auto& slot = name == "--depart" ? o.depart : o.arrive;
-            slot = FlightTimes::ParseLocal(value);
-            if (!slot) {
-                r.error = name + ": expected \"YYYY-MM-DD HH:MM\", a real date and time of day, got " + Quoted(value);
-                return r;
-            }
-            flightValue = true;
-        } else if (name == "--duration") {
-            o.duration = FlightTimes::ParseDuration(value);
-            if (!o.duration) {
-                r.error = "--duration: expected hours and minutes as H:MM, from 0:00 to 99:59, got " + Quoted(value);
-                return r;
-            }
-            flightValue = true;
-        } else if (name == "--later") {
-            o.later = true;
-            flightValue = true;
-        } else if (name == "--plan") {
-            plan = true;
-        } else if (name == "--sun") {
-            o.sunCode = value;
-            sun = true;
-        } else if (name == "--audit") {
-            audit = true;
-            if (hasValue) {
-                o.auditYear = ParseYear(value);
-                if (!o.auditYear) {
-                    r.error = "--audit: expected a year from 1 to 9998, got " + Quoted(value);
-                    return r;
-                }
-            }
-        }
     }
 
-    if (plan) {
+    if (seen.plan) {
         o.mode = Mode::Plan;
         // --local is the one clock option that applies: the plan's hours are the local airport's.
-        if (sun || flight || flightValue || list || find || audit || o.limit || o.at || o.shift || o.utc) {
+        if (seen.sun || seen.flight || seen.flightValue || seen.list || seen.find || seen.audit || o.limit || o.at ||
+            o.shift || o.utc) {
             r.error = WithHelp("--plan takes none of --sun, --flight, --list, --find, --limit, --audit, --at, "
                                "--shift, --utc");
             return r;
@@ -281,9 +413,10 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
         }
         return r;
     }
-    if (sun) {
+    if (seen.sun) {
         o.mode = Mode::Sun;
-        if (flight || flightValue || list || find || audit || o.limit || windowOnlyOption || o.exact)
+        if (seen.flight || seen.flightValue || seen.list || seen.find || seen.audit || o.limit ||
+            seen.windowOnlyOption || o.exact)
             r.error = WithHelp("--sun takes none of --flight, --list, --find, --limit, --audit, --local, --at, "
                                "--shift, --exact, --rules");
         else if (o.codes.size() > 1)
@@ -293,9 +426,9 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
                       Quoted(o.codes[0]);
         return r;
     }
-    if (flight) {
+    if (seen.flight) {
         const int values = int(o.depart.has_value()) + int(o.arrive.has_value()) + int(o.duration.has_value());
-        if (list || find || audit || o.limit || windowOnlyOption)
+        if (seen.list || seen.find || seen.audit || o.limit || seen.windowOnlyOption)
             r.error =
                 WithHelp("--flight takes none of --list, --find, --limit, --audit, --local, --at, --shift, --utc");
         else if (o.codes.size() != 2)
@@ -305,29 +438,29 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
         o.mode = Mode::Flight;
         return r;
     }
-    if (flightValue) {
+    if (seen.flightValue) {
         r.error = WithHelp("--depart, --arrive, --duration and --later go with --flight");
         return r;
     }
-    if (audit && (list || find || clockOption || !o.codes.empty() || o.limit)) {
+    if (seen.audit && (seen.list || seen.find || seen.clockOption || !o.codes.empty() || o.limit)) {
         r.error = WithHelp("--audit takes no airport codes and no other option");
         return r;
     }
-    if (list && find) {
+    if (seen.list && seen.find) {
         r.error = WithHelp("--list and --find cannot be combined");
-    } else if ((list || find) && (clockOption || !o.codes.empty())) {
-        r.error = WithHelp(std::string(list ? "--list" : "--find") +
+    } else if ((seen.list || seen.find) && (seen.clockOption || !o.codes.empty())) {
+        r.error = WithHelp(std::string(seen.list ? "--list" : "--find") +
                            " takes no airport codes and none of --local, --at, --shift, --date-format, "
                            "--time-format, --json, --utc, --exact, --rules");
-    } else if (o.limit && !find) {
+    } else if (o.limit && !seen.find) {
         r.error = WithHelp("--limit goes with --find");
     }
-    o.mode = audit ? Mode::Audit : list ? Mode::List : find ? Mode::Find : Mode::Clocks;
+    o.mode = seen.audit ? Mode::Audit : seen.list ? Mode::List : seen.find ? Mode::Find : Mode::Clocks;
     return r;
 }
 
 std::string HelpText() {
-    return R"(Usage: meridel-cli [OPTION...] [CODE...]
+    return std::string(R"(Usage: meridel-cli [OPTION...] [CODE...]
        meridel-cli --find TEXT [--limit N]
        meridel-cli --list
        meridel-cli --audit [YEAR]
@@ -339,78 +472,8 @@ Prints the PC's local clock and one clock per airport CODE (default: City1 and
 City2 of the Meridel settings), computed as the Meridel window computes them.
 Codes are three characters and must name an airport exactly (any letter case).
 
-  --local CODE         the airport whose time zone the PC clock follows, for this
-                       run (default: LocalCity of the settings)
-  --at "YYYY-MM-DD HH:MM[:SS[.mmm]]"
-                       the PC's local date and time to use instead of now
-  --shift HOURS        the time shifter: round the moment to the nearest hour as
-                       the window does, then move it by HOURS (-168 to 168)
-  --date-format F      date pattern, e.g. dd-mm-yyyy (default: DateFormat setting)
-  --time-format F      time pattern, e.g. hh:nn (default: TimeFormat setting)
-  --json               one JSON array, one object per clock, the local clock first:
-                       code, city, date, time, dst, saving_minutes, hint, utc, zone
-                       (zone: the IANA zone the clock followed, "" for a rule)
-  --utc                a UTC line after the clocks: the date, and the time on the
-                       24-hour clock (HH:MM); the JSON carries utc in every object
-  --exact              exact time zones for this run: UTC and the local clock as
-                       the C library reads the PC's time (TZ, /etc/localtime),
-                       each built-in airport from its zone in the PC's time-zone
-                       database ($TZDIR, else /usr/share/zoneinfo)
-  --rules              the airports' rules for this run, from the local airport
-                       (default: ExactZones of the settings, else rules)
-  --find TEXT          the airports whose code, city or country contain TEXT
-                       (letter case ignored), as the search window lists them
-  --limit N            with --find: at most the first N of them
-  --list               every airport of the working table, one hint line each
-  --audit [YEAR]       the built-in airports whose offset and rule give other
-                       clocks than the PC's time-zone database in YEAR (default:
-                       this year), with the days off at noon, the zone and, where
-                       a rule of the table expresses the zone, the [airports] line
-                       that corrects the airport
-  --flight FROM TO     flight times: from exactly two of --depart T (local time
-                       at FROM), --duration H:MM (0:00 to 99:59) and --arrive T
-                       (local time at TO), T written "YYYY-MM-DD HH:MM", the
-                       third. Each airport follows its zone in the PC's time-zone
-                       database, whatever ExactZones says; its rule only for your
-                       own airports, with --rules, or where the database cannot
-                       answer, and a note then says so. --date-format,
-                       --time-format and --json apply. With --json: one object,
-                       from, to (code, city, zone, note), departure, arrival,
-                       duration_minutes, day_change, ambiguous. A local time the
-                       clocks skip is refused; one they show twice is read as the
-                       earlier, or with --later the later, and both are named
-  --sun CODE [DATE]    sun times at a built-in airport on DATE (YYYY-MM-DD;
-                       default: today there), in its local time: dawn and dusk
-                       (civil twilight: the sun's centre 6 degrees below the
-                       horizon), sunrise and sunset, the day length, and in
-                       words what does not happen. Local time from the airport's
-                       zone in the PC's time-zone database, its rule without
-                       one; to the nearest minute unless the time format shows
-                       seconds. --date-format, --time-format and --json apply.
-                       With --json: one object, code, city, zone, date, dawn,
-                       sunrise, sunset, dusk (HH:MM, 24 hours, or null),
-                       day_minutes, all_day ("day", "twilight" or "night" when
-                       none of the four happens, else null). Airports of your
-                       own have no position
-  --plan [DATE] [CODE...]
-                       a day planner: one line per local hour of DATE (YYYY-MM-DD;
-                       default: today) at the local airport (--local applies), 23
-                       or 25 on the days its clocks change: the local time, then
-                       each airport's (default: City1 and City2) with its marks:
-                       work (Monday to Friday, 09:00 to 16:59 there), day,
-                       twilight or night (the sun there at that hour's start),
-                       +1d or -1d (its date differs), change (its clocks change
-                       inside that hour); ALL when all are in working hours.
-                       Times from each airport's zone in the PC's time-zone
-                       database, its rule without one or with --rules.
-                       --time-format and --json apply. With --json: an array of
-                       one object per hour, utc (ISO 8601, Z) and places, the
-                       local airport first: code, date, time (HH:MM, 24 hours),
-                       dst, sun ("day", "twilight", "night", or null without a
-                       position), work
-  --help               this text
-  --version            the program's version
-
+)") + OptionsHelp() +
+           R"(
 The settings are read from $XDG_CONFIG_HOME/meridel/meridel.ini (by default
 ~/.config/meridel/meridel.ini), the file of the desktop program; they are never
 written. Without a settings file the desktop program's defaults apply.
