@@ -80,143 +80,135 @@ std::optional<std::chrono::year_month_day> ParseDate(std::string_view text) {
 
 namespace {
 
-// What the options read so far ask for; checked against each other once all are read.
-struct Seen {
-    Options& o;
-    bool list = false, find = false, audit = false, clockOption = false;
-    bool flight = false, flightValue = false, windowOnlyOption = false, sun = false, plan = false;
-    bool stop = false; // --help or --version: nothing after it is read
-};
-
 enum class Value { None, Required, Optional };
 
-// What an option does with its value: "", or the usage error, already worded for the user.
-using Handler = std::string (*)(Seen& seen, std::string_view name, const std::string& value, bool hasValue);
+// What an option stands for when the options are checked against each other, once all are read.
+enum Mark : unsigned {
+    kNoMark = 0,
+    kClockOption = 1u << 0, // changes the clocks
+    kWindowOnly = 1u << 1,  // of the clocks' options, one that only the three clocks take
+    kList = 1u << 2,
+    kFind = 1u << 3,
+    kAudit = 1u << 4,
+    kFlight = 1u << 5,
+    kFlightValue = 1u << 6, // --depart, --arrive, --duration, --later
+    kSun = 1u << 7,
+    kPlan = 1u << 8,
+    kLast = 1u << 9, // --help, --version: nothing after it is read
+};
 
-std::string ExactOrRules(Seen& s, std::string_view name, const std::string&, bool) {
-    const bool exact = name == "--exact";
-    if (s.o.exact && *s.o.exact != exact)
-        return WithHelp("--exact and --rules cannot be combined");
-    s.o.exact = exact;
-    s.clockOption = true;
+// What an option does with its value: "", or the usage error, already worded for the user.
+using Handler = std::string (*)(Options& o, std::string_view name, const std::string& value, bool hasValue);
+
+template <auto field> std::string Store(Options& o, std::string_view, const std::string& value, bool) {
+    o.*field = value;
     return {};
 }
 
-std::string DepartOrArrive(Seen& s, std::string_view name, const std::string& value, bool) {
-    auto& slot = name == "--depart" ? s.o.depart : s.o.arrive;
+template <auto field> std::string Switch(Options& o, std::string_view, const std::string&, bool) {
+    o.*field = true;
+    return {};
+}
+
+template <Mode mode> std::string SetMode(Options& o, std::string_view, const std::string&, bool) {
+    o.mode = mode;
+    return {};
+}
+
+std::string ExactOrRules(Options& o, std::string_view name, const std::string&, bool) {
+    const bool exact = name == "--exact";
+    if (o.exact && *o.exact != exact)
+        return WithHelp("--exact and --rules cannot be combined");
+    o.exact = exact;
+    return {};
+}
+
+std::string DepartOrArrive(Options& o, std::string_view name, const std::string& value, bool) {
+    auto& slot = name == "--depart" ? o.depart : o.arrive;
     slot = FlightTimes::ParseLocal(value);
-    s.flightValue = true;
     if (!slot)
         return std::string(name) + ": expected \"YYYY-MM-DD HH:MM\", a real date and time of day, got " + Quoted(value);
     return {};
 }
 
-// Every option once: its name, its value, its lines in --help and what it does.
+// Every option once: its name, its value, what it stands for, its lines in --help and what it
+// does with its value (nothing: it only marks).
 struct OptionDef {
     std::string_view name;
     Value value;
+    unsigned marks;
     std::string_view synopsis; // the option as --help shows it; "" for those another one's help describes
     std::string_view help;     // its lines in --help, each ending in a newline
     Handler handle;
 };
 
 constexpr OptionDef kOptions[] = {
-    {"--local", Value::Required, "--local CODE",
+    {"--local", Value::Required, kClockOption | kWindowOnly, "--local CODE",
      "the airport whose time zone the PC clock follows, for this\n"
      "run (default: LocalCity of the settings)\n",
-     [](Seen& s, std::string_view, const std::string& value, bool) {
-         s.o.local = value;
-         s.clockOption = s.windowOnlyOption = true;
-         return std::string();
-     }},
-    {"--at", Value::Required, "--at \"YYYY-MM-DD HH:MM[:SS[.mmm]]\"",
+     Store<&Options::local>},
+    {"--at", Value::Required, kClockOption | kWindowOnly, "--at \"YYYY-MM-DD HH:MM[:SS[.mmm]]\"",
      "the PC's local date and time to use instead of now\n",
-     [](Seen& s, std::string_view, const std::string& value, bool) {
-         s.o.at = ParseAt(value);
-         s.clockOption = s.windowOnlyOption = true;
-         return s.o.at ? std::string()
-                       : "--at: expected \"YYYY-MM-DD HH:MM[:SS[.mmm]]\", a real date and time of day, got " +
-                             Quoted(value);
+     [](Options& o, std::string_view, const std::string& value, bool) {
+         o.at = ParseAt(value);
+         return o.at ? std::string()
+                     : "--at: expected \"YYYY-MM-DD HH:MM[:SS[.mmm]]\", a real date and time of day, got " +
+                           Quoted(value);
      }},
-    {"--shift", Value::Required, "--shift HOURS",
+    {"--shift", Value::Required, kClockOption | kWindowOnly, "--shift HOURS",
      "the time shifter: round the moment to the nearest hour as\n"
      "the window does, then move it by HOURS (-168 to 168)\n",
-     [](Seen& s, std::string_view, const std::string& value, bool) {
-         s.o.shift = ParseShift(value);
-         s.clockOption = s.windowOnlyOption = true;
-         return s.o.shift ? std::string()
-                          : "--shift: expected a whole number of hours from -168 to 168, got " + Quoted(value);
+     [](Options& o, std::string_view, const std::string& value, bool) {
+         o.shift = ParseShift(value);
+         return o.shift ? std::string()
+                        : "--shift: expected a whole number of hours from -168 to 168, got " + Quoted(value);
      }},
-    {"--date-format", Value::Required, "--date-format F",
-     "date pattern, e.g. dd-mm-yyyy (default: DateFormat setting)\n",
-     [](Seen& s, std::string_view, const std::string& value, bool) {
-         s.o.dateFormat = value;
-         s.clockOption = true;
-         return std::string();
-     }},
-    {"--time-format", Value::Required, "--time-format F", "time pattern, e.g. hh:nn (default: TimeFormat setting)\n",
-     [](Seen& s, std::string_view, const std::string& value, bool) {
-         s.o.timeFormat = value;
-         s.clockOption = true;
-         return std::string();
-     }},
-    {"--json", Value::None, "--json",
+    {"--date-format", Value::Required, kClockOption, "--date-format F",
+     "date pattern, e.g. dd-mm-yyyy (default: DateFormat setting)\n", Store<&Options::dateFormat>},
+    {"--time-format", Value::Required, kClockOption, "--time-format F",
+     "time pattern, e.g. hh:nn (default: TimeFormat setting)\n", Store<&Options::timeFormat>},
+    {"--json", Value::None, kClockOption, "--json",
      "one JSON array, one object per clock, the local clock first:\n"
      "code, city, date, time, dst, saving_minutes, hint, utc, zone\n"
      "(zone: the IANA zone the clock followed, \"\" for a rule)\n",
-     [](Seen& s, std::string_view, const std::string&, bool) {
-         s.o.json = s.clockOption = true;
-         return std::string();
-     }},
-    {"--utc", Value::None, "--utc",
+     Switch<&Options::json>},
+    {"--utc", Value::None, kClockOption | kWindowOnly, "--utc",
      "a UTC line after the clocks: the date, and the time on the\n"
      "24-hour clock (HH:MM); the JSON carries utc in every object\n",
-     [](Seen& s, std::string_view, const std::string&, bool) {
-         s.o.utc = s.clockOption = s.windowOnlyOption = true;
-         return std::string();
-     }},
-    {"--exact", Value::None, "--exact",
+     Switch<&Options::utc>},
+    {"--exact", Value::None, kClockOption, "--exact",
      "exact time zones for this run: UTC and the local clock as\n"
      "the C library reads the PC's time (TZ, /etc/localtime),\n"
      "each built-in airport from its zone in the PC's time-zone\n"
      "database ($TZDIR, else /usr/share/zoneinfo)\n",
      ExactOrRules},
-    {"--rules", Value::None, "--rules",
+    {"--rules", Value::None, kClockOption, "--rules",
      "the airports' rules for this run, from the local airport\n"
      "(default: ExactZones of the settings, else rules)\n",
      ExactOrRules},
-    {"--find", Value::Required, "--find TEXT",
+    {"--find", Value::Required, kFind, "--find TEXT",
      "the airports whose code, city or country contain TEXT\n"
      "(letter case ignored), as the search window lists them\n",
-     [](Seen& s, std::string_view, const std::string& value, bool) {
-         s.o.findText = value;
-         s.find = true;
-         return std::string();
+     Store<&Options::findText>},
+    {"--limit", Value::Required, kNoMark, "--limit N", "with --find: at most the first N of them\n",
+     [](Options& o, std::string_view, const std::string& value, bool) {
+         o.limit = ParseLimit(value);
+         return o.limit ? std::string() : "--limit: expected a whole number from 1 up, got " + Quoted(value);
      }},
-    {"--limit", Value::Required, "--limit N", "with --find: at most the first N of them\n",
-     [](Seen& s, std::string_view, const std::string& value, bool) {
-         s.o.limit = ParseLimit(value);
-         return s.o.limit ? std::string() : "--limit: expected a whole number from 1 up, got " + Quoted(value);
-     }},
-    {"--list", Value::None, "--list", "every airport of the working table, one hint line each\n",
-     [](Seen& s, std::string_view, const std::string&, bool) {
-         s.list = true;
-         return std::string();
-     }},
-    {"--audit", Value::Optional, "--audit [YEAR]",
+    {"--list", Value::None, kList, "--list", "every airport of the working table, one hint line each\n", nullptr},
+    {"--audit", Value::Optional, kAudit, "--audit [YEAR]",
      "the built-in airports whose offset and rule give other\n"
      "clocks than the PC's time-zone database in YEAR (default:\n"
      "this year), with the days off at noon, the zone and, where\n"
      "a rule of the table expresses the zone, the [airports] line\n"
      "that corrects the airport\n",
-     [](Seen& s, std::string_view, const std::string& value, bool hasValue) {
-         s.audit = true;
+     [](Options& o, std::string_view, const std::string& value, bool hasValue) {
          if (!hasValue)
              return std::string();
-         s.o.auditYear = ParseYear(value);
-         return s.o.auditYear ? std::string() : "--audit: expected a year from 1 to 9998, got " + Quoted(value);
+         o.auditYear = ParseYear(value);
+         return o.auditYear ? std::string() : "--audit: expected a year from 1 to 9998, got " + Quoted(value);
      }},
-    {"--flight", Value::None, "--flight FROM TO",
+    {"--flight", Value::None, kFlight, "--flight FROM TO",
      "flight times: from exactly two of --depart T (local time\n"
      "at FROM), --duration H:MM (0:00 to 99:59) and --arrive T\n"
      "(local time at TO), T written \"YYYY-MM-DD HH:MM\", the\n"
@@ -229,26 +221,17 @@ constexpr OptionDef kOptions[] = {
      "duration_minutes, day_change, ambiguous. A local time the\n"
      "clocks skip is refused; one they show twice is read as the\n"
      "earlier, or with --later the later, and both are named\n",
-     [](Seen& s, std::string_view, const std::string&, bool) {
-         s.flight = true;
-         return std::string();
+     nullptr},
+    {"--depart", Value::Required, kFlightValue, "", "", DepartOrArrive},
+    {"--arrive", Value::Required, kFlightValue, "", "", DepartOrArrive},
+    {"--duration", Value::Required, kFlightValue, "", "",
+     [](Options& o, std::string_view, const std::string& value, bool) {
+         o.duration = FlightTimes::ParseDuration(value);
+         return o.duration ? std::string()
+                           : "--duration: expected hours and minutes as H:MM, from 0:00 to 99:59, got " + Quoted(value);
      }},
-    {"--depart", Value::Required, "", "", DepartOrArrive},
-    {"--arrive", Value::Required, "", "", DepartOrArrive},
-    {"--duration", Value::Required, "", "",
-     [](Seen& s, std::string_view, const std::string& value, bool) {
-         s.o.duration = FlightTimes::ParseDuration(value);
-         s.flightValue = true;
-         return s.o.duration
-                    ? std::string()
-                    : "--duration: expected hours and minutes as H:MM, from 0:00 to 99:59, got " + Quoted(value);
-     }},
-    {"--later", Value::None, "", "",
-     [](Seen& s, std::string_view, const std::string&, bool) {
-         s.o.later = s.flightValue = true;
-         return std::string();
-     }},
-    {"--sun", Value::Required, "--sun CODE [DATE]",
+    {"--later", Value::None, kFlightValue, "", "", Switch<&Options::later>},
+    {"--sun", Value::Required, kSun, "--sun CODE [DATE]",
      "sun times at a built-in airport on DATE (YYYY-MM-DD;\n"
      "default: today there), in its local time: dawn and dusk\n"
      "(civil twilight: the sun's centre 6 degrees below the\n"
@@ -262,12 +245,8 @@ constexpr OptionDef kOptions[] = {
      "day_minutes, all_day (\"day\", \"twilight\" or \"night\" when\n"
      "none of the four happens, else null). Airports of your\n"
      "own have no position\n",
-     [](Seen& s, std::string_view, const std::string& value, bool) {
-         s.o.sunCode = value;
-         s.sun = true;
-         return std::string();
-     }},
-    {"--plan", Value::None, "--plan [DATE] [CODE...]",
+     Store<&Options::sunCode>},
+    {"--plan", Value::None, kPlan, "--plan [DATE] [CODE...]",
      "a day planner: one line per local hour of DATE (YYYY-MM-DD;\n"
      "default: today) at the local airport (--local applies), 23\n"
      "or 25 on the days its clocks change: the local time, then\n"
@@ -283,22 +262,9 @@ constexpr OptionDef kOptions[] = {
      "local airport first: code, date, time (HH:MM, 24 hours),\n"
      "dst, sun (\"day\", \"twilight\", \"night\", or null without a\n"
      "position), work\n",
-     [](Seen& s, std::string_view, const std::string&, bool) {
-         s.plan = true;
-         return std::string();
-     }},
-    {"--help", Value::None, "--help", "this text\n",
-     [](Seen& s, std::string_view, const std::string&, bool) {
-         s.o.mode = Mode::Help;
-         s.stop = true;
-         return std::string();
-     }},
-    {"--version", Value::None, "--version", "the program's version\n",
-     [](Seen& s, std::string_view, const std::string&, bool) {
-         s.o.mode = Mode::Version;
-         s.stop = true;
-         return std::string();
-     }},
+     nullptr},
+    {"--help", Value::None, kLast, "--help", "this text\n", SetMode<Mode::Help>},
+    {"--version", Value::None, kLast, "--version", "the program's version\n", SetMode<Mode::Version>},
 };
 
 const OptionDef* FindOption(std::string_view name) {
@@ -335,7 +301,7 @@ std::string OptionsHelp() {
 ParseResult ParseArgs(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
-    Seen seen{o};
+    unsigned marks = 0;
     bool optionsEnded = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -387,16 +353,18 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
             return r;
         }
 
-        r.error = known->handle(seen, name, value, hasValue);
-        if (!r.error.empty() || seen.stop)
+        if (known->handle)
+            r.error = known->handle(o, name, value, hasValue);
+        marks |= known->marks;
+        if (!r.error.empty() || (marks & kLast))
             return r;
     }
+    const auto has = [marks](unsigned any) { return (marks & any) != 0; };
 
-    if (seen.plan) {
+    if (has(kPlan)) {
         o.mode = Mode::Plan;
         // --local is the one clock option that applies: the plan's hours are the local airport's.
-        if (seen.sun || seen.flight || seen.flightValue || seen.list || seen.find || seen.audit || o.limit || o.at ||
-            o.shift || o.utc) {
+        if (has(kSun | kFlight | kFlightValue | kList | kFind | kAudit) || o.limit || o.at || o.shift || o.utc) {
             r.error = WithHelp("--plan takes none of --sun, --flight, --list, --find, --limit, --audit, --at, "
                                "--shift, --utc");
             return r;
@@ -413,10 +381,9 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
         }
         return r;
     }
-    if (seen.sun) {
+    if (has(kSun)) {
         o.mode = Mode::Sun;
-        if (seen.flight || seen.flightValue || seen.list || seen.find || seen.audit || o.limit ||
-            seen.windowOnlyOption || o.exact)
+        if (has(kFlight | kFlightValue | kList | kFind | kAudit | kWindowOnly) || o.limit || o.exact)
             r.error = WithHelp("--sun takes none of --flight, --list, --find, --limit, --audit, --local, --at, "
                                "--shift, --exact, --rules");
         else if (o.codes.size() > 1)
@@ -426,9 +393,9 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
                       Quoted(o.codes[0]);
         return r;
     }
-    if (seen.flight) {
+    if (has(kFlight)) {
         const int values = int(o.depart.has_value()) + int(o.arrive.has_value()) + int(o.duration.has_value());
-        if (seen.list || seen.find || seen.audit || o.limit || seen.windowOnlyOption)
+        if (has(kList | kFind | kAudit | kWindowOnly) || o.limit)
             r.error =
                 WithHelp("--flight takes none of --list, --find, --limit, --audit, --local, --at, --shift, --utc");
         else if (o.codes.size() != 2)
@@ -438,24 +405,24 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
         o.mode = Mode::Flight;
         return r;
     }
-    if (seen.flightValue) {
+    if (has(kFlightValue)) {
         r.error = WithHelp("--depart, --arrive, --duration and --later go with --flight");
         return r;
     }
-    if (seen.audit && (seen.list || seen.find || seen.clockOption || !o.codes.empty() || o.limit)) {
+    if (has(kAudit) && (has(kList | kFind | kClockOption) || !o.codes.empty() || o.limit)) {
         r.error = WithHelp("--audit takes no airport codes and no other option");
         return r;
     }
-    if (seen.list && seen.find) {
+    if (has(kList) && has(kFind)) {
         r.error = WithHelp("--list and --find cannot be combined");
-    } else if ((seen.list || seen.find) && (seen.clockOption || !o.codes.empty())) {
-        r.error = WithHelp(std::string(seen.list ? "--list" : "--find") +
+    } else if (has(kList | kFind) && (has(kClockOption) || !o.codes.empty())) {
+        r.error = WithHelp(std::string(has(kList) ? "--list" : "--find") +
                            " takes no airport codes and none of --local, --at, --shift, --date-format, "
                            "--time-format, --json, --utc, --exact, --rules");
-    } else if (o.limit && !seen.find) {
+    } else if (o.limit && !has(kFind)) {
         r.error = WithHelp("--limit goes with --find");
     }
-    o.mode = seen.audit ? Mode::Audit : seen.list ? Mode::List : seen.find ? Mode::Find : Mode::Clocks;
+    o.mode = has(kAudit) ? Mode::Audit : has(kList) ? Mode::List : has(kFind) ? Mode::Find : Mode::Clocks;
     return r;
 }
 
