@@ -2,7 +2,7 @@
 #include "CliArgs.h"
 
 #include "CliText.h"
-#include "clock/Clock.h"
+#include "datetime/DateTime.h"
 #include "flight/FlightTimes.h"
 
 #include <chrono>
@@ -26,38 +26,6 @@ std::optional<long> Digits(std::string_view text) {
     return value;
 }
 
-enum class Value { None, Required, Optional };
-
-struct OptionDef {
-    std::string_view name;
-    Value value;
-};
-
-constexpr OptionDef kOptions[] = {
-    {"--local", Value::Required},
-    {"--at", Value::Required},
-    {"--shift", Value::Required},
-    {"--date-format", Value::Required},
-    {"--time-format", Value::Required},
-    {"--json", Value::None},
-    {"--utc", Value::None},
-    {"--find", Value::Required},
-    {"--limit", Value::Required},
-    {"--list", Value::None},
-    {"--help", Value::None},
-    {"--version", Value::None},
-    {"--exact", Value::None},
-    {"--rules", Value::None},
-    {"--audit", Value::Optional},
-    {"--flight", Value::None},
-    {"--depart", Value::Required},
-    {"--arrive", Value::Required},
-    {"--duration", Value::Required},
-    {"--later", Value::None},
-    {"--sun", Value::Required},
-    {"--plan", Value::None},
-};
-
 bool AllDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -66,30 +34,15 @@ std::string WithHelp(const std::string& message) { return message + " (see merid
 
 } // namespace
 
-std::optional<double> ParseAt(std::string_view t) {
-    // Positions: YYYY-MM-DD HH:MM, then optionally :SS, then optionally .mmm
-    if (t.size() != 16 && t.size() != 19 && t.size() != 23)
+std::optional<double> ParseAt(std::string_view text) {
+    const auto at = FlightTimes::ParseLocalPrecise(text);
+    if (!at)
         return std::nullopt;
-    if (t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':')
-        return std::nullopt;
-    if (t.size() >= 19 && t[16] != ':')
-        return std::nullopt;
-    if (t.size() == 23 && t[19] != '.')
-        return std::nullopt;
-    const auto year = Digits(t.substr(0, 4)), month = Digits(t.substr(5, 2)), day = Digits(t.substr(8, 2));
-    const auto hour = Digits(t.substr(11, 2)), minute = Digits(t.substr(14, 2));
-    const auto second = t.size() >= 19 ? Digits(t.substr(17, 2)) : std::optional<long>(0);
-    const auto ms = t.size() == 23 ? Digits(t.substr(20, 3)) : std::optional<long>(0);
-    if (!year || !month || !day || !hour || !minute || !second || !ms)
-        return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year{static_cast<int>(*year)},
-                                           std::chrono::month{static_cast<unsigned>(*month)},
-                                           std::chrono::day{static_cast<unsigned>(*day)}};
-    if (*year < 1 || !date.ok() || *hour > 23 || *minute > 59 || *second > 59)
-        return std::nullopt;
-    return DateTime::EncodeDateTime(static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day),
-                                    static_cast<int>(*hour), static_cast<int>(*minute), static_cast<int>(*second),
-                                    static_cast<int>(*ms));
+    const auto day = std::chrono::floor<std::chrono::days>(*at);
+    const std::chrono::hh_mm_ss<std::chrono::milliseconds> time{*at - day};
+    return DateTime::EncodeDate(std::chrono::sys_days{day.time_since_epoch()}) +
+           DateTime::EncodeTime(static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                                static_cast<int>(time.seconds().count()), static_cast<int>(time.subseconds().count()));
 }
 
 std::optional<int> ParseShift(std::string_view text) {
@@ -119,22 +72,236 @@ std::optional<int> ParseYear(std::string_view text) {
 }
 
 std::optional<std::chrono::year_month_day> ParseDate(std::string_view text) {
-    if (text.size() != 10)
-        return std::nullopt;
-    const auto midnight = FlightTimes::ParseLocal(std::string(text) + " 00:00");
-    if (!midnight)
-        return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(*midnight)};
-    if (date.year() > std::chrono::year{9998})
+    const auto date = FlightTimes::ParseDate(text);
+    if (!date || date->year() > std::chrono::year{9998})
         return std::nullopt;
     return date;
 }
 
+namespace {
+
+enum class Value { None, Required, Optional };
+
+// What an option stands for when the options are checked against each other, once all are read.
+enum Mark : unsigned {
+    kNoMark = 0,
+    kClockOption = 1u << 0, // changes the clocks
+    kWindowOnly = 1u << 1,  // of the clocks' options, one that only the three clocks take
+    kList = 1u << 2,
+    kFind = 1u << 3,
+    kAudit = 1u << 4,
+    kFlight = 1u << 5,
+    kFlightValue = 1u << 6, // --depart, --arrive, --duration, --later
+    kSun = 1u << 7,
+    kPlan = 1u << 8,
+    kLast = 1u << 9, // --help, --version: nothing after it is read
+};
+
+// What an option does with its value: "", or the usage error, already worded for the user.
+using Handler = std::string (*)(Options& o, std::string_view name, const std::string& value, bool hasValue);
+
+template <auto field> std::string Store(Options& o, std::string_view, const std::string& value, bool) {
+    o.*field = value;
+    return {};
+}
+
+template <auto field> std::string Switch(Options& o, std::string_view, const std::string&, bool) {
+    o.*field = true;
+    return {};
+}
+
+template <Mode mode> std::string SetMode(Options& o, std::string_view, const std::string&, bool) {
+    o.mode = mode;
+    return {};
+}
+
+std::string ExactOrRules(Options& o, std::string_view name, const std::string&, bool) {
+    const bool exact = name == "--exact";
+    if (o.exact && *o.exact != exact)
+        return WithHelp("--exact and --rules cannot be combined");
+    o.exact = exact;
+    return {};
+}
+
+std::string DepartOrArrive(Options& o, std::string_view name, const std::string& value, bool) {
+    auto& slot = name == "--depart" ? o.depart : o.arrive;
+    slot = FlightTimes::ParseLocal(value);
+    if (!slot)
+        return std::string(name) + ": expected \"YYYY-MM-DD HH:MM\", a real date and time of day, got " + Quoted(value);
+    return {};
+}
+
+// Every option once: its name, its value, what it stands for, its lines in --help and what it
+// does with its value (nothing: it only marks).
+struct OptionDef {
+    std::string_view name;
+    Value value;
+    unsigned marks;
+    std::string_view synopsis; // the option as --help shows it; "" for those another one's help describes
+    std::string_view help;     // its lines in --help, each ending in a newline
+    Handler handle;
+};
+
+constexpr OptionDef kOptions[] = {
+    {"--local", Value::Required, kClockOption | kWindowOnly, "--local CODE",
+     "the airport whose time zone the PC clock follows, for this\n"
+     "run (default: LocalCity of the settings)\n",
+     Store<&Options::local>},
+    {"--at", Value::Required, kClockOption | kWindowOnly, "--at \"YYYY-MM-DD HH:MM[:SS[.mmm]]\"",
+     "the PC's local date and time to use instead of now\n",
+     [](Options& o, std::string_view, const std::string& value, bool) {
+         o.at = ParseAt(value);
+         return o.at ? std::string()
+                     : "--at: expected \"YYYY-MM-DD HH:MM[:SS[.mmm]]\", a real date and time of day, got " +
+                           Quoted(value);
+     }},
+    {"--shift", Value::Required, kClockOption | kWindowOnly, "--shift HOURS",
+     "the time shifter: round the moment to the nearest hour as\n"
+     "the window does, then move it by HOURS (-168 to 168)\n",
+     [](Options& o, std::string_view, const std::string& value, bool) {
+         o.shift = ParseShift(value);
+         return o.shift ? std::string()
+                        : "--shift: expected a whole number of hours from -168 to 168, got " + Quoted(value);
+     }},
+    {"--date-format", Value::Required, kClockOption, "--date-format F",
+     "date pattern, e.g. dd-mm-yyyy (default: DateFormat setting)\n", Store<&Options::dateFormat>},
+    {"--time-format", Value::Required, kClockOption, "--time-format F",
+     "time pattern, e.g. hh:nn (default: TimeFormat setting)\n", Store<&Options::timeFormat>},
+    {"--json", Value::None, kClockOption, "--json",
+     "one JSON array, one object per clock, the local clock first:\n"
+     "code, city, date, time, dst, saving_minutes, hint, utc, zone\n"
+     "(zone: the IANA zone the clock followed, \"\" for a rule)\n",
+     Switch<&Options::json>},
+    {"--utc", Value::None, kClockOption | kWindowOnly, "--utc",
+     "a UTC line after the clocks: the date, and the time on the\n"
+     "24-hour clock (HH:MM); the JSON carries utc in every object\n",
+     Switch<&Options::utc>},
+    {"--exact", Value::None, kClockOption, "--exact",
+     "exact time zones for this run: UTC and the local clock as\n"
+     "the C library reads the PC's time (TZ, /etc/localtime),\n"
+     "each built-in airport from its zone in the PC's time-zone\n"
+     "database ($TZDIR, else /usr/share/zoneinfo)\n",
+     ExactOrRules},
+    {"--rules", Value::None, kClockOption, "--rules",
+     "the airports' rules for this run, from the local airport\n"
+     "(default: ExactZones of the settings, else rules)\n",
+     ExactOrRules},
+    {"--find", Value::Required, kFind, "--find TEXT",
+     "the airports whose code, city or country contain TEXT\n"
+     "(letter case ignored), as the search window lists them\n",
+     Store<&Options::findText>},
+    {"--limit", Value::Required, kNoMark, "--limit N", "with --find: at most the first N of them\n",
+     [](Options& o, std::string_view, const std::string& value, bool) {
+         o.limit = ParseLimit(value);
+         return o.limit ? std::string() : "--limit: expected a whole number from 1 up, got " + Quoted(value);
+     }},
+    {"--list", Value::None, kList, "--list", "every airport of the working table, one hint line each\n", nullptr},
+    {"--audit", Value::Optional, kAudit, "--audit [YEAR]",
+     "the built-in airports whose offset and rule give other\n"
+     "clocks than the PC's time-zone database in YEAR (default:\n"
+     "this year), with the days off at noon, the zone and, where\n"
+     "a rule of the table expresses the zone, the [airports] line\n"
+     "that corrects the airport\n",
+     [](Options& o, std::string_view, const std::string& value, bool hasValue) {
+         if (!hasValue)
+             return std::string();
+         o.auditYear = ParseYear(value);
+         return o.auditYear ? std::string() : "--audit: expected a year from 1 to 9998, got " + Quoted(value);
+     }},
+    {"--flight", Value::None, kFlight, "--flight FROM TO",
+     "flight times: from exactly two of --depart T (local time\n"
+     "at FROM), --duration H:MM (0:00 to 99:59) and --arrive T\n"
+     "(local time at TO), T written \"YYYY-MM-DD HH:MM\", the\n"
+     "third. Each airport follows its zone in the PC's time-zone\n"
+     "database, whatever ExactZones says; its rule only for your\n"
+     "own airports, with --rules, or where the database cannot\n"
+     "answer, and a note then says so. --date-format,\n"
+     "--time-format and --json apply. With --json: one object,\n"
+     "from, to (code, city, zone, note), departure, arrival,\n"
+     "duration_minutes, day_change, ambiguous. A local time the\n"
+     "clocks skip is refused; one they show twice is read as the\n"
+     "earlier, or with --later the later, and both are named\n",
+     nullptr},
+    {"--depart", Value::Required, kFlightValue, "", "", DepartOrArrive},
+    {"--arrive", Value::Required, kFlightValue, "", "", DepartOrArrive},
+    {"--duration", Value::Required, kFlightValue, "", "",
+     [](Options& o, std::string_view, const std::string& value, bool) {
+         o.duration = FlightTimes::ParseDuration(value);
+         return o.duration ? std::string()
+                           : "--duration: expected hours and minutes as H:MM, from 0:00 to 99:59, got " + Quoted(value);
+     }},
+    {"--later", Value::None, kFlightValue, "", "", Switch<&Options::later>},
+    {"--sun", Value::Required, kSun, "--sun CODE [DATE]",
+     "sun times at a built-in airport on DATE (YYYY-MM-DD;\n"
+     "default: today there), in its local time: dawn and dusk\n"
+     "(civil twilight: the sun's centre 6 degrees below the\n"
+     "horizon), sunrise and sunset, the day length, and in\n"
+     "words what does not happen. Local time from the airport's\n"
+     "zone in the PC's time-zone database, its rule without\n"
+     "one; to the nearest minute unless the time format shows\n"
+     "seconds. --date-format, --time-format and --json apply.\n"
+     "With --json: one object, code, city, zone, date, dawn,\n"
+     "sunrise, sunset, dusk (HH:MM, 24 hours, or null),\n"
+     "day_minutes, all_day (\"day\", \"twilight\" or \"night\" when\n"
+     "none of the four happens, else null). Airports of your\n"
+     "own have no position\n",
+     Store<&Options::sunCode>},
+    {"--plan", Value::None, kPlan, "--plan [DATE] [CODE...]",
+     "a day planner: one line per local hour of DATE (YYYY-MM-DD;\n"
+     "default: today) at the local airport (--local applies), 23\n"
+     "or 25 on the days its clocks change: the local time, then\n"
+     "each airport's (default: City1 and City2) with its marks:\n"
+     "work (Monday to Friday, 09:00 to 16:59 there), day,\n"
+     "twilight or night (the sun there at that hour's start),\n"
+     "+1d or -1d (its date differs), change (its clocks change\n"
+     "inside that hour); ALL when all are in working hours.\n"
+     "Times from each airport's zone in the PC's time-zone\n"
+     "database, its rule without one or with --rules.\n"
+     "--time-format and --json apply. With --json: an array of\n"
+     "one object per hour, utc (ISO 8601, Z) and places, the\n"
+     "local airport first: code, date, time (HH:MM, 24 hours),\n"
+     "dst, sun (\"day\", \"twilight\", \"night\", or null without a\n"
+     "position), work\n",
+     nullptr},
+    {"--help", Value::None, kLast, "--help", "this text\n", SetMode<Mode::Help>},
+    {"--version", Value::None, kLast, "--version", "the program's version\n", SetMode<Mode::Version>},
+};
+
+const OptionDef* FindOption(std::string_view name) {
+    for (const OptionDef& option : kOptions)
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
+
+// The options' part of --help: each synopsis, its help from this column on (on a line of its own
+// when the synopsis reaches it), and the help's further lines under the first.
+constexpr std::size_t kHelpColumn = 23;
+
+std::string OptionsHelp() {
+    std::string text;
+    for (const OptionDef& option : kOptions) {
+        if (option.synopsis.empty())
+            continue;
+        std::string head = "  " + std::string(option.synopsis);
+        head += head.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - head.size(), ' ')
+                                               : "\n" + std::string(kHelpColumn, ' ');
+        std::string_view help = option.help;
+        for (bool first = true; !help.empty(); first = false) {
+            const std::size_t end = help.find('\n') + 1;
+            text += (first ? head : std::string(kHelpColumn, ' ')) + std::string(help.substr(0, end));
+            help.remove_prefix(end);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 ParseResult ParseArgs(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
-    bool list = false, find = false, audit = false, clockOption = false;
-    bool flight = false, flightValue = false, windowOnlyOption = false, sun = false, plan = false;
+    unsigned marks = 0;
     bool optionsEnded = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -155,10 +322,7 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
         // --name VALUE or --name=VALUE
         const auto eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        const OptionDef* known = nullptr;
-        for (const auto& s : kOptions)
-            if (s.name == name)
-                known = &s;
+        const OptionDef* known = FindOption(name);
         if (!known) {
             r.error = WithHelp("unknown option " + Quoted(name));
             return r;
@@ -189,102 +353,18 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
             return r;
         }
 
-        if (name == "--help") {
-            o.mode = Mode::Help;
+        if (known->handle)
+            r.error = known->handle(o, name, value, hasValue);
+        marks |= known->marks;
+        if (!r.error.empty() || (marks & kLast))
             return r;
-        } else if (name == "--version") {
-            o.mode = Mode::Version;
-            return r;
-        } else if (name == "--local") {
-            o.local = value;
-            clockOption = windowOnlyOption = true;
-        } else if (name == "--at") {
-            o.at = ParseAt(value);
-            if (!o.at) {
-                r.error =
-                    "--at: expected \"YYYY-MM-DD HH:MM[:SS[.mmm]]\", a real date and time of day, got " + Quoted(value);
-                return r;
-            }
-            clockOption = windowOnlyOption = true;
-        } else if (name == "--shift") {
-            o.shift = ParseShift(value);
-            if (!o.shift) {
-                r.error = "--shift: expected a whole number of hours from -168 to 168, got " + Quoted(value);
-                return r;
-            }
-            clockOption = windowOnlyOption = true;
-        } else if (name == "--date-format") {
-            o.dateFormat = value;
-            clockOption = true;
-        } else if (name == "--time-format") {
-            o.timeFormat = value;
-            clockOption = true;
-        } else if (name == "--json") {
-            o.json = true;
-            clockOption = true;
-        } else if (name == "--utc") {
-            o.utc = true;
-            clockOption = windowOnlyOption = true;
-        } else if (name == "--find") {
-            o.findText = value;
-            find = true;
-        } else if (name == "--limit") {
-            o.limit = ParseLimit(value);
-            if (!o.limit) {
-                r.error = "--limit: expected a whole number from 1 up, got " + Quoted(value);
-                return r;
-            }
-        } else if (name == "--list") {
-            list = true;
-        } else if (name == "--exact" || name == "--rules") {
-            const bool exact = name == "--exact";
-            if (o.exact && *o.exact != exact) {
-                r.error = WithHelp("--exact and --rules cannot be combined");
-                return r;
-            }
-            o.exact = exact;
-            clockOption = true;
-        } else if (name == "--flight") {
-            flight = true;
-        } else if (name == "--depart" || name == "--arrive") {
-            auto& slot = name == "--depart" ? o.depart : o.arrive;
-            slot = FlightTimes::ParseLocal(value);
-            if (!slot) {
-                r.error = name + ": expected \"YYYY-MM-DD HH:MM\", a real date and time of day, got " + Quoted(value);
-                return r;
-            }
-            flightValue = true;
-        } else if (name == "--duration") {
-            o.duration = FlightTimes::ParseDuration(value);
-            if (!o.duration) {
-                r.error = "--duration: expected hours and minutes as H:MM, from 0:00 to 99:59, got " + Quoted(value);
-                return r;
-            }
-            flightValue = true;
-        } else if (name == "--later") {
-            o.later = true;
-            flightValue = true;
-        } else if (name == "--plan") {
-            plan = true;
-        } else if (name == "--sun") {
-            o.sunCode = value;
-            sun = true;
-        } else if (name == "--audit") {
-            audit = true;
-            if (hasValue) {
-                o.auditYear = ParseYear(value);
-                if (!o.auditYear) {
-                    r.error = "--audit: expected a year from 1 to 9998, got " + Quoted(value);
-                    return r;
-                }
-            }
-        }
     }
+    const auto has = [marks](unsigned any) { return (marks & any) != 0; };
 
-    if (plan) {
+    if (has(kPlan)) {
         o.mode = Mode::Plan;
         // --local is the one clock option that applies: the plan's hours are the local airport's.
-        if (sun || flight || flightValue || list || find || audit || o.limit || o.at || o.shift || o.utc) {
+        if (has(kSun | kFlight | kFlightValue | kList | kFind | kAudit) || o.limit || o.at || o.shift || o.utc) {
             r.error = WithHelp("--plan takes none of --sun, --flight, --list, --find, --limit, --audit, --at, "
                                "--shift, --utc");
             return r;
@@ -301,9 +381,9 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
         }
         return r;
     }
-    if (sun) {
+    if (has(kSun)) {
         o.mode = Mode::Sun;
-        if (flight || flightValue || list || find || audit || o.limit || windowOnlyOption || o.exact)
+        if (has(kFlight | kFlightValue | kList | kFind | kAudit | kWindowOnly) || o.limit || o.exact)
             r.error = WithHelp("--sun takes none of --flight, --list, --find, --limit, --audit, --local, --at, "
                                "--shift, --exact, --rules");
         else if (o.codes.size() > 1)
@@ -313,9 +393,9 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
                       Quoted(o.codes[0]);
         return r;
     }
-    if (flight) {
+    if (has(kFlight)) {
         const int values = int(o.depart.has_value()) + int(o.arrive.has_value()) + int(o.duration.has_value());
-        if (list || find || audit || o.limit || windowOnlyOption)
+        if (has(kList | kFind | kAudit | kWindowOnly) || o.limit)
             r.error =
                 WithHelp("--flight takes none of --list, --find, --limit, --audit, --local, --at, --shift, --utc");
         else if (o.codes.size() != 2)
@@ -325,29 +405,29 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
         o.mode = Mode::Flight;
         return r;
     }
-    if (flightValue) {
+    if (has(kFlightValue)) {
         r.error = WithHelp("--depart, --arrive, --duration and --later go with --flight");
         return r;
     }
-    if (audit && (list || find || clockOption || !o.codes.empty() || o.limit)) {
+    if (has(kAudit) && (has(kList | kFind | kClockOption) || !o.codes.empty() || o.limit)) {
         r.error = WithHelp("--audit takes no airport codes and no other option");
         return r;
     }
-    if (list && find) {
+    if (has(kList) && has(kFind)) {
         r.error = WithHelp("--list and --find cannot be combined");
-    } else if ((list || find) && (clockOption || !o.codes.empty())) {
-        r.error = WithHelp(std::string(list ? "--list" : "--find") +
+    } else if (has(kList | kFind) && (has(kClockOption) || !o.codes.empty())) {
+        r.error = WithHelp(std::string(has(kList) ? "--list" : "--find") +
                            " takes no airport codes and none of --local, --at, --shift, --date-format, "
                            "--time-format, --json, --utc, --exact, --rules");
-    } else if (o.limit && !find) {
+    } else if (o.limit && !has(kFind)) {
         r.error = WithHelp("--limit goes with --find");
     }
-    o.mode = audit ? Mode::Audit : list ? Mode::List : find ? Mode::Find : Mode::Clocks;
+    o.mode = has(kAudit) ? Mode::Audit : has(kList) ? Mode::List : has(kFind) ? Mode::Find : Mode::Clocks;
     return r;
 }
 
 std::string HelpText() {
-    return R"(Usage: meridel-cli [OPTION...] [CODE...]
+    return std::string(R"(Usage: meridel-cli [OPTION...] [CODE...]
        meridel-cli --find TEXT [--limit N]
        meridel-cli --list
        meridel-cli --audit [YEAR]
@@ -359,78 +439,8 @@ Prints the PC's local clock and one clock per airport CODE (default: City1 and
 City2 of the Meridel settings), computed as the Meridel window computes them.
 Codes are three characters and must name an airport exactly (any letter case).
 
-  --local CODE         the airport whose time zone the PC clock follows, for this
-                       run (default: LocalCity of the settings)
-  --at "YYYY-MM-DD HH:MM[:SS[.mmm]]"
-                       the PC's local date and time to use instead of now
-  --shift HOURS        the time shifter: round the moment to the nearest hour as
-                       the window does, then move it by HOURS (-168 to 168)
-  --date-format F      date pattern, e.g. dd-mm-yyyy (default: DateFormat setting)
-  --time-format F      time pattern, e.g. hh:nn (default: TimeFormat setting)
-  --json               one JSON array, one object per clock, the local clock first:
-                       code, city, date, time, dst, saving_minutes, hint, utc, zone
-                       (zone: the IANA zone the clock followed, "" for a rule)
-  --utc                a UTC line after the clocks: the date, and the time on the
-                       24-hour clock (HH:MM); the JSON carries utc in every object
-  --exact              exact time zones for this run: UTC and the local clock as
-                       the C library reads the PC's time (TZ, /etc/localtime),
-                       each built-in airport from its zone in the PC's time-zone
-                       database ($TZDIR, else /usr/share/zoneinfo)
-  --rules              the airports' rules for this run, from the local airport
-                       (default: ExactZones of the settings, else rules)
-  --find TEXT          the airports whose code, city or country contain TEXT
-                       (letter case ignored), as the search window lists them
-  --limit N            with --find: at most the first N of them
-  --list               every airport of the working table, one hint line each
-  --audit [YEAR]       the built-in airports whose offset and rule give other
-                       clocks than the PC's time-zone database in YEAR (default:
-                       this year), with the days off at noon, the zone and, where
-                       a rule of the table expresses the zone, the [airports] line
-                       that corrects the airport
-  --flight FROM TO     flight times: from exactly two of --depart T (local time
-                       at FROM), --duration H:MM (0:00 to 99:59) and --arrive T
-                       (local time at TO), T written "YYYY-MM-DD HH:MM", the
-                       third. Each airport follows its zone in the PC's time-zone
-                       database, whatever ExactZones says; its rule only for your
-                       own airports, with --rules, or where the database cannot
-                       answer, and a note then says so. --date-format,
-                       --time-format and --json apply. With --json: one object,
-                       from, to (code, city, zone, note), departure, arrival,
-                       duration_minutes, day_change, ambiguous. A local time the
-                       clocks skip is refused; one they show twice is read as the
-                       earlier, or with --later the later, and both are named
-  --sun CODE [DATE]    sun times at a built-in airport on DATE (YYYY-MM-DD;
-                       default: today there), in its local time: dawn and dusk
-                       (civil twilight: the sun's centre 6 degrees below the
-                       horizon), sunrise and sunset, the day length, and in
-                       words what does not happen. Local time from the airport's
-                       zone in the PC's time-zone database, its rule without
-                       one; to the nearest minute unless the time format shows
-                       seconds. --date-format, --time-format and --json apply.
-                       With --json: one object, code, city, zone, date, dawn,
-                       sunrise, sunset, dusk (HH:MM, 24 hours, or null),
-                       day_minutes, all_day ("day", "twilight" or "night" when
-                       none of the four happens, else null). Airports of your
-                       own have no position
-  --plan [DATE] [CODE...]
-                       a day planner: one line per local hour of DATE (YYYY-MM-DD;
-                       default: today) at the local airport (--local applies), 23
-                       or 25 on the days its clocks change: the local time, then
-                       each airport's (default: City1 and City2) with its marks:
-                       work (Monday to Friday, 09:00 to 16:59 there), day,
-                       twilight or night (the sun there at that hour's start),
-                       +1d or -1d (its date differs), change (its clocks change
-                       inside that hour); ALL when all are in working hours.
-                       Times from each airport's zone in the PC's time-zone
-                       database, its rule without one or with --rules.
-                       --time-format and --json apply. With --json: an array of
-                       one object per hour, utc (ISO 8601, Z) and places, the
-                       local airport first: code, date, time (HH:MM, 24 hours),
-                       dst, sun ("day", "twilight", "night", or null without a
-                       position), work
-  --help               this text
-  --version            the program's version
-
+)") + OptionsHelp() +
+           R"(
 The settings are read from $XDG_CONFIG_HOME/meridel/meridel.ini (by default
 ~/.config/meridel/meridel.ini), the file of the desktop program; they are never
 written. Without a settings file the desktop program's defaults apply.

@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "CliText.h"
 
-#include "clock/Clock.h"
+#include "datetime/DateTime.h"
 
+#include <date/date.h>
+
+#include <chrono>
 #include <cstdio>
+#include <langinfo.h>
+#include <locale.h>
+#include <wchar.h>
 
 namespace Cli {
 namespace {
@@ -29,6 +35,20 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 
 bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
+// wcwidth takes its widths from LC_CTYPE, and what it measures here is UTF-8 whatever the locale
+// says: the user's LC_CTYPE when it is a UTF-8 one, else C.UTF-8; none when neither is there.
+locale_t WidthLocale() {
+    static const locale_t locale = [] {
+        if (const locale_t own = newlocale(LC_CTYPE_MASK, "", nullptr)) {
+            if (std::string_view(nl_langinfo_l(CODESET, own)) == "UTF-8")
+                return own;
+            freelocale(own);
+        }
+        return newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    }();
+    return locale;
+}
 
 } // namespace
 
@@ -113,22 +133,27 @@ std::string ForTerminal(std::string_view text) {
 std::string Quoted(std::string_view text) { return '"' + ForTerminal(text) + '"'; }
 
 std::size_t DisplayWidth(std::string_view text) {
+    const locale_t locale = WidthLocale();
+    const locale_t previous = locale ? uselocale(locale) : nullptr;
     std::size_t width = 0;
-    for (std::size_t i = 0; i < text.size(); ++width)
-        NextCodePoint(text, i);
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = NextCodePoint(text, i);
+        // Without a UTF-8 locale, or for a character wcwidth does not know: one column.
+        const int columns = locale ? wcwidth(static_cast<wchar_t>(cp)) : 1;
+        width += columns < 0 ? 1 : static_cast<std::size_t>(columns);
+    }
+    if (locale)
+        uselocale(previous);
     return width;
 }
 
 std::string IsoUtc(double dateTime) {
     const DateTime::DateTimeParts p = DateTime::DecodeDateTime(dateTime);
-    char buf[40];
+    const auto second = date::sys_days{date::year{p.year} / p.month / p.day} + std::chrono::hours{p.hour} +
+                        std::chrono::minutes{p.minute} + std::chrono::seconds{p.second};
     if (p.millisecond != 0)
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", p.year, p.month, p.day, p.hour, p.minute,
-                      p.second, p.millisecond);
-    else
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", p.year, p.month, p.day, p.hour, p.minute,
-                      p.second);
-    return buf;
+        return date::format("%FT%TZ", second + std::chrono::milliseconds{p.millisecond});
+    return date::format("%FT%TZ", second);
 }
 
 } // namespace Cli

@@ -25,7 +25,8 @@ std::string ForTerminal(std::string_view text);
 // ForTerminal of the text between double quotes, for messages that echo what the user gave.
 std::string Quoted(std::string_view text);
 
-// Columns taken on a terminal, one per code point.
+// Columns taken on a terminal: wcwidth's count of each character (two for a wide one, none for
+// a combining mark), one for a character it does not know or without a UTF-8 locale.
 std::size_t DisplayWidth(std::string_view text);
 
 // "2012-07-02T03:00:00Z"; ".mmm" before the Z only when the milliseconds are not zero.

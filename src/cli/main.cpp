@@ -22,8 +22,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -353,8 +351,7 @@ int RunFlight(const Cli::Options& o) {
         s += e.end->dst ? "  DST" : "     ";
         s += "  " + Cli::ForTerminal(AirportData::ShortCityName(e.pos));
         if (k == 1 && r.dayChange != 0)
-            s += "  (" + std::string(r.dayChange > 0 ? "+" : "-") + std::to_string(std::abs(r.dayChange)) +
-                 (std::abs(r.dayChange) == 1 ? " day)" : " days)");
+            s += "  (" + FlightTimes::DayChangeText(r.dayChange) + ")";
         std::cout << RightTrimmed(s) << '\n';
         if (k == 0)
             std::cout << PadRight("Flight time", 16) << FlightTimes::DurationText(r.duration) << '\n';
@@ -425,9 +422,7 @@ int RunSun(const Cli::Options& o) {
                           {"Dusk", "dusk", ev.dusk, false}};
     const long long dayMinutes = std::chrono::round<std::chrono::minutes>(ev.daylight).count();
     const std::string zone = ZoneFollowed(pos, day.begin);
-    char isoDate[16];
-    std::snprintf(isoDate, sizeof isoDate, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    const std::string isoDate = FlightTimes::DateText(date);
 
     if (o.json) {
         const auto lightName = [](SunTimes::Light light) {
@@ -568,9 +563,7 @@ int RunPlan(const Cli::Options& o) {
     }
 
     const std::string timeFormat = DayPlanner::ShortTimeFormat(o.timeFormat.value_or(settings.TimeFormat));
-    char isoDate[16];
-    std::snprintf(isoDate, sizeof isoDate, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    const std::string isoDate = FlightTimes::DateText(date);
     // Each place's column: the time, then its marks; padded to the widest of the day.
     std::vector<std::vector<std::string>> times(positions.size()), marks(positions.size());
     std::vector<std::size_t> timeW(positions.size(), 0), markW(positions.size(), 0);

@@ -76,14 +76,7 @@ QString Shown(LocalTime local) {
                  Clock::FormatDateTime(INIUnit::Settings.TimeFormat, count, MeridelFrmUnit::ClockFormat)));
 }
 
-QString DayChange(int days) {
-    if (days == 0)
-        return {};
-    return QStringLiteral("%1%2 day%3")
-        .arg(days > 0 ? "+" : "-")
-        .arg(std::abs(days))
-        .arg(std::abs(days) == 1 ? "" : "s");
-}
+QString DayChange(int days) { return Q(DayChangeText(days)); }
 
 } // namespace
 

@@ -255,6 +255,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--at=2012-07-01 20:00", "--local=sea", "lhr"},
                   "LOCAL  sea  07-01-2012  8:00 PM  DST  Seattle\n"
                   "       LHR  07-02-2012  4:00 AM  DST  London\n"},
+        // The user's own codes are any three bytes: a wide character takes two columns, a letter
+        // and its combining accent one; the columns stay aligned on the terminal.
+        ClockCase{"WideAndCombiningCodesAlign",
+                  "[airports]\n=\xe6\x9d\xb1, Tokyo Wide, JP, 9, N\n=e\xcc\x81, Combining, FR, 1, N\n",
+                  {"--at", "2012-07-01 20:00", "--local", "SEA", "\xe6\x9d\xb1", "e\xcc\x81", "LHR"},
+                  "LOCAL  SEA  07-01-2012   8:00 PM  DST  Seattle\n"
+                  "       \xe6\x9d\xb1   07-02-2012  12:00 PM       Tokyo Wide\n"
+                  "       E\xcc\x81    07-02-2012   4:00 AM       Combining\n"
+                  "       LHR  07-02-2012   4:00 AM  DST  London\n"},
         // No codes: LocalCity, City1, City2 and both formats come from the settings file.
         ClockCase{"FromTheSettingsFile",
                   kSettingsJfkYytAdl,

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -272,6 +273,33 @@ TEST(FlightText, ParsesOnlyRealDatesAndDurationsInRange) {
     for (const char* bad : {"100:00", "7:5", "7:60", ":30", "7", "-1:00", "7:05 ", "a:00"})
         EXPECT_FALSE(ParseDuration(bad).has_value()) << bad;
     EXPECT_EQ(DurationText(minutes{25 * 60 + 5}), "25:05");
+}
+
+// The fixed forms only: the date library alone would also take one-digit fields, a signed or
+// short year and text after the value.
+TEST(FlightText, DatesAndPreciseTimesOnlyInTheirFixedForms) {
+    for (const char* good : {"2028-02-29", "0001-01-01", "9999-12-31"})
+        EXPECT_EQ(DateText(*ParseDate(good)), good);
+    for (const char* bad : {"2026-02-30", "0000-01-01", "2026-3-01", "+026-03-01", "26-03-01", "2026-03-01 ",
+                            "2026-03-01x", "2026-03-01 00:00", ""})
+        EXPECT_FALSE(ParseDate(bad).has_value()) << bad;
+
+    using std::chrono::milliseconds;
+    const auto at = [](const char* text) { return ParseLocalPrecise(text).value().time_since_epoch(); };
+    const auto base = ParseLocal("2012-07-01 20:29").value().time_since_epoch();
+    EXPECT_EQ(at("2012-07-01 20:29"), base);
+    EXPECT_EQ(at("2012-07-01 20:29:59"), base + milliseconds{59000});
+    EXPECT_EQ(at("2012-07-01 20:29:59.999"), base + milliseconds{59999});
+    for (const char* bad : {"2012-07-01 20:29:60", "2012-07-01 20:29:5", "2012-07-01 20:29:05.5",
+                            "2012-07-01 20:29:05.1234", "2012-07-01 20:29:+5", "2012-07-01 2:29", "0000-07-01 20:29"})
+        EXPECT_FALSE(ParseLocalPrecise(bad).has_value()) << bad;
+}
+
+TEST(FlightText, DayChangeIsSignedAndCounted) {
+    const std::pair<int, const char*> cases[] = {
+        {0, ""}, {1, "+1 day"}, {-1, "-1 day"}, {2, "+2 days"}, {-5, "-5 days"}};
+    for (const auto& [days, text] : cases)
+        EXPECT_EQ(DayChangeText(days), text) << days;
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace FlightTimes {
 
@@ -235,66 +234,6 @@ FlightResult SolveFlight(const PlaceClock& from, const PlaceClock& to, const Fli
     r.dayChange = static_cast<int>(
         (std::chrono::floor<days>(r.arrival.local) - std::chrono::floor<days>(r.departure.local)).count());
     return r;
-}
-
-namespace {
-
-// Digits only, exactly `width` of them.
-bool ReadNumber(std::string_view text, std::size_t pos, std::size_t width, int& value) {
-    if (pos + width > text.size())
-        return false;
-    value = 0;
-    for (std::size_t i = pos; i < pos + width; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
-} // namespace
-
-std::optional<LocalTime> ParseLocal(std::string_view text) {
-    int y, mo, d, h, mi;
-    if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':')
-        return std::nullopt;
-    if (!ReadNumber(text, 0, 4, y) || !ReadNumber(text, 5, 2, mo) || !ReadNumber(text, 8, 2, d) ||
-        !ReadNumber(text, 11, 2, h) || !ReadNumber(text, 14, 2, mi))
-        return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month(static_cast<unsigned>(mo)),
-                                           std::chrono::day(static_cast<unsigned>(d))};
-    if (y < 1 || !date.ok() || h > 23 || mi > 59)
-        return std::nullopt;
-    return LocalTime{std::chrono::local_days{date}.time_since_epoch() + hours{h} + minutes{mi}};
-}
-
-std::optional<minutes> ParseDuration(std::string_view text) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon < 1 || colon > 2 || text.size() != colon + 3)
-        return std::nullopt;
-    int h, m;
-    if (!ReadNumber(text, 0, colon, h) || !ReadNumber(text, colon + 1, 2, m) || m > 59)
-        return std::nullopt;
-    return minutes{h * 60 + m};
-}
-
-std::string DurationText(minutes duration) {
-    const long long total = duration.count();
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s%lld:%02lld", total < 0 ? "-" : "", std::llabs(total) / 60,
-                  std::llabs(total) % 60);
-    return buf;
-}
-
-std::string LocalText(LocalTime local) {
-    const auto day = std::chrono::floor<days>(local);
-    const std::chrono::year_month_day date{day};
-    const std::chrono::hh_mm_ss<minutes> time{local - day};
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02lld:%02lld", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<long long>(time.hours().count()), static_cast<long long>(time.minutes().count()));
-    return buf;
 }
 
 } // namespace FlightTimes

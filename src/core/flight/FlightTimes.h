@@ -116,10 +116,20 @@ std::string UtcText(UtcTime utc); // "2026-11-01 05:30 UTC"
 // A local time as the program's day count, for the date and time formats.
 double ToDayCount(LocalTime local);
 
-// "YYYY-MM-DD HH:MM" (a real date, years 1 to 9999) and "H:MM" / "HH:MM" (0:00 to 99:59).
-std::optional<LocalTime> ParseLocal(std::string_view text);
+// Local dates and times written in the fixed ISO forms, each a real date of the years 1 to 9999 and
+// a time of day; anything else is refused.
+using LocalMilliseconds = std::chrono::local_time<std::chrono::milliseconds>;
+std::optional<LocalTime> ParseLocal(std::string_view text); // "YYYY-MM-DD HH:MM"
+// "YYYY-MM-DD HH:MM", "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DD HH:MM:SS.mmm"
+std::optional<LocalMilliseconds> ParseLocalPrecise(std::string_view text);
+std::optional<std::chrono::year_month_day> ParseDate(std::string_view text); // "YYYY-MM-DD"
+std::string LocalText(LocalTime local);                                      // "2026-03-08 02:30"
+std::string DateText(std::chrono::year_month_day date);                      // "2026-03-08"
+
+// "H:MM" / "HH:MM", 0:00 to 99:59.
 std::optional<minutes> ParseDuration(std::string_view text);
 std::string DurationText(minutes duration); // "7:05"
-std::string LocalText(LocalTime local);     // "2026-03-08 02:30"
+// The arrival's date against the departure's: "+1 day", "-1 day", "+2 days"; "" for the same date.
+std::string DayChangeText(int dayChange);
 
 } // namespace FlightTimes
