@@ -49,7 +49,6 @@ int GrabX = 0, GrabY = 0;
 
 namespace {
 
-const QColor kFieldColour(107, 147, 204); // 13407083 as the window system stores it
 constexpr int kButtonSide = 34;
 // How long a window system has to hide a minimised window before the clocks take it as shown.
 constexpr int kMinimiseCheckMs = 500;
@@ -180,38 +179,28 @@ class BackgroundImage : public QWidget {
     QImage image_;
 };
 
+// The main window's labels: on the picture, in Georgia 17, black.
 template <class Label = QLabel>
-Label* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text) {
-    auto* l = new Label(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(x, y, w, h);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    QFont f(QStringLiteral("Georgia"));
-    f.setPixelSize(17);
-    f.setStyleStrategy(QFont::PreferDefault);
-    l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    l->setPalette(pal);
-    return l;
+Label* MakeWindowLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
+    auto* label = WindowParts::MakeLabel<Label>(parent, name, text, place);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    QFont font = WindowParts::GeorgiaFont(17);
+    font.setStyleStrategy(QFont::PreferDefault);
+    label->setFont(font);
+    WindowParts::SetBlackText(label);
+    return label;
 }
 
-AirportCodeEdit* MakeCodeField(QWidget* parent, const char* name, int x, int y) {
-    auto* e = new AirportCodeEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setGeometry(x, y, 60, 25);
-    e->setFrame(false);
-    e->setText(QStringLiteral("SEA"));
-    e->setToolTip(QStringLiteral("Airport Code(f1/help)"));
-    QFont f(QStringLiteral("Georgia"));
-    f.setPixelSize(17);
-    e->setFont(f);
-    QPalette pal = e->palette();
-    pal.setColor(QPalette::Base, kFieldColour);
+// The two city code fields: "SEA" until the settings are read, Georgia 17, black on the fields' colour.
+AirportCodeEdit* MakeCityCodeField(QWidget* parent, const char* name, int x, int y) {
+    auto* field = WindowParts::MakeCodeField(parent, name, {x, y, 60, 25});
+    field->setText(QStringLiteral("SEA"));
+    field->setFont(WindowParts::GeorgiaFont(17));
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::Base, WindowParts::FieldColour());
     pal.setColor(QPalette::Text, Qt::black);
-    e->setPalette(pal);
-    return e;
+    field->setPalette(pal);
+    return field;
 }
 
 // A hint shown only while in effect; the text itself stays on the label as a property.
@@ -376,9 +365,7 @@ void TMeridelFrm::BuildControls() {
     const QIcon programIcon = QApplication::windowIcon();
     setWindowIcon(programIcon.isNull() ? ProgramIcon() : programIcon);
     setFixedSize(400, 300);
-    QFont f(QStringLiteral("Georgia"));
-    f.setPixelSize(18);
-    setFont(f);
+    setFont(WindowParts::GeorgiaFont(18));
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
@@ -419,21 +406,23 @@ void TMeridelFrm::BuildControls() {
     for (const auto& d : buttons) // the focus cue
         (*d.slot)->installEventFilter(this);
 
-    LocalDate_F = MakeLabel(this, "LocalDate_F", 6, 159, 96, 25, QStringLiteral("08-08-2088"));
-    LocalTime_F = MakeLabel(this, "LocalTime_F", 110, 159, 82, 25, QStringLiteral("08:33 PM"));
-    LocalCity_F = MakeLabel(this, "LocalCity_F", 203, 159, 60, 25, QStringLiteral("SEA"));
+    LocalDate_F = MakeWindowLabel(this, "LocalDate_F", QStringLiteral("08-08-2088"), {6, 159, 96, 25});
+    LocalTime_F = MakeWindowLabel(this, "LocalTime_F", QStringLiteral("08:33 PM"), {110, 159, 82, 25});
+    LocalCity_F = MakeWindowLabel(this, "LocalCity_F", QStringLiteral("SEA"), {203, 159, 60, 25});
     LocalCity_F->setToolTip(QStringLiteral("Local Airport Code"));
-    Label9 = MakeLabel(this, "Label9", 264, 159, 128, 21, QStringLiteral("Local Airport"));
+    Label9 = MakeWindowLabel(this, "Label9", QStringLiteral("Local Airport"), {264, 159, 128, 21});
 
-    City1Date_F = MakeLabel(this, "City1Date_F", 6, 185, 96, 25, QStringLiteral("08-08-2088"));
-    City1Time_F = MakeLabel(this, "City1Time_F", 110, 185, 82, 25, QStringLiteral("08:33 PM"));
-    City1ApcB = MakeCodeField(this, "City1ApcB", 198, 185);
-    City1Name_F = MakeLabel<CityNameLabel>(this, "City1Name_F", 264, 185, 128, 25, QStringLiteral("Xxxxxxxxxxx"));
+    City1Date_F = MakeWindowLabel(this, "City1Date_F", QStringLiteral("08-08-2088"), {6, 185, 96, 25});
+    City1Time_F = MakeWindowLabel(this, "City1Time_F", QStringLiteral("08:33 PM"), {110, 185, 82, 25});
+    City1ApcB = MakeCityCodeField(this, "City1ApcB", 198, 185);
+    City1Name_F =
+        MakeWindowLabel<CityNameLabel>(this, "City1Name_F", QStringLiteral("Xxxxxxxxxxx"), {264, 185, 128, 25});
 
-    City2Date_F = MakeLabel(this, "City2Date_F", 6, 212, 96, 25, QStringLiteral("08-08-2088"));
-    City2Time_F = MakeLabel(this, "City2Time_F", 110, 212, 82, 25, QStringLiteral("08:33 PM"));
-    City2ApcB = MakeCodeField(this, "City2ApcB", 198, 212);
-    City2Name_F = MakeLabel<CityNameLabel>(this, "City2Name_F", 264, 212, 128, 25, QStringLiteral("Xxxxxxxxxxx"));
+    City2Date_F = MakeWindowLabel(this, "City2Date_F", QStringLiteral("08-08-2088"), {6, 212, 96, 25});
+    City2Time_F = MakeWindowLabel(this, "City2Time_F", QStringLiteral("08:33 PM"), {110, 212, 82, 25});
+    City2ApcB = MakeCityCodeField(this, "City2ApcB", 198, 212);
+    City2Name_F =
+        MakeWindowLabel<CityNameLabel>(this, "City2Name_F", QStringLiteral("Xxxxxxxxxxx"), {264, 212, 128, 25});
 
     connect(City1ApcB, &AirportCodeEdit::keyUp, this, &TMeridelFrm::City1ApcBKeyUp);
     connect(City2ApcB, &AirportCodeEdit::keyUp, this, &TMeridelFrm::City2ApcBKeyUp);
@@ -452,7 +441,7 @@ void TMeridelFrm::BuildControls() {
     TimeCalcTB->hide();
     connect(TimeCalcTB, &QSlider::valueChanged, this, &TMeridelFrm::TimeCalcTBChange);
 
-    TimeCalcF = MakeLabel(this, "TimeCalcF", 326, 248, 66, 25, QStringLiteral("6D55M"));
+    TimeCalcF = MakeWindowLabel(this, "TimeCalcF", QStringLiteral("6D55M"), {326, 248, 66, 25});
     TimeCalcF->setToolTip(QStringLiteral("Days/Hours time has been shifted"));
 
     Timer1 = new QTimer(this);
@@ -483,8 +472,8 @@ void TMeridelFrm::FormCreate() {
     TimeCalcF->setText(QStringLiteral("0D0H"));
     TimeCalcTB->hide();
     QPalette pal = TimeCalcTB->palette();
-    pal.setColor(QPalette::Window, kFieldColour);
-    pal.setColor(QPalette::Button, kFieldColour);
+    pal.setColor(QPalette::Window, WindowParts::FieldColour());
+    pal.setColor(QPalette::Button, WindowParts::FieldColour());
     TimeCalcTB->setPalette(pal);
     TimeCalcTB->setAutoFillBackground(true);
     // A mark a day, from -168: Qt places them from the minimum at this interval, both ends included.

@@ -34,13 +34,9 @@ namespace {
 
 using namespace FlightTimes;
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
-}
+using WindowParts::MakeLabel;
+// The labels beside the fields stand in the middle of their line.
+constexpr Qt::Alignment kOnTheLine = Qt::AlignLeft | Qt::AlignVCenter;
 
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& placeholder, const QString& accessible,
                     const QRect& place) {
@@ -53,13 +49,10 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& placeholde
     return edit;
 }
 
-MeridelFrmUnit::AirportCodeEdit* MakeCodeField(QWidget* parent, const char* name, const QString& accessible,
-                                               const QRect& place) {
-    auto* field = new MeridelFrmUnit::AirportCodeEdit(parent);
-    field->setObjectName(QString::fromLatin1(name));
-    field->setGeometry(place);
-    field->setFrame(false);
-    field->setToolTip(QStringLiteral("Airport Code(f1/help)"));
+// The window's two code fields: what the main window's have, named for a screen reader.
+MeridelFrmUnit::AirportCodeEdit* MakeAirportField(QWidget* parent, const char* name, const QString& accessible,
+                                                  const QRect& place) {
+    auto* field = WindowParts::MakeCodeField(parent, name, place);
     field->setAccessibleName(accessible);
     field->setAccessibleDescription(QStringLiteral("Type a code; F1 or Enter searches"));
     WindowParts::SetBackground(field, WindowParts::FieldColour());
@@ -105,28 +98,27 @@ TFlightFrm::TFlightFrm(QWidget* parent) : QDialog(parent) {
     background->setObjectName(QStringLiteral("Image1"));
     background->setGeometry(0, 0, width, height);
 
-    MakeLabel(this, "FromLabel", QStringLiteral("From"), {12, 12, 100, 25});
-    FromApcB = MakeCodeField(this, "FromApcB", QStringLiteral("From airport code"), {120, 12, 56, 25});
-    FromName_F = MakeLabel(this, "FromName_F", QString(), {188, 12, width - 200, 25});
-    MakeLabel(this, "ToLabel", QStringLiteral("To"), {12, 44, 100, 25});
-    ToApcB = MakeCodeField(this, "ToApcB", QStringLiteral("To airport code"), {120, 44, 56, 25});
-    ToName_F = MakeLabel(this, "ToName_F", QString(), {188, 44, width - 200, 25});
+    MakeLabel(this, "FromLabel", QStringLiteral("From"), {12, 12, 100, 25}, kOnTheLine);
+    FromApcB = MakeAirportField(this, "FromApcB", QStringLiteral("From airport code"), {120, 12, 56, 25});
+    FromName_F = MakeLabel(this, "FromName_F", QString(), {188, 12, width - 200, 25}, kOnTheLine);
+    MakeLabel(this, "ToLabel", QStringLiteral("To"), {12, 44, 100, 25}, kOnTheLine);
+    ToApcB = MakeAirportField(this, "ToApcB", QStringLiteral("To airport code"), {120, 44, 56, 25});
+    ToName_F = MakeLabel(this, "ToName_F", QString(), {188, 44, width - 200, 25}, kOnTheLine);
 
-    MakeLabel(this, "DepartLabel", QStringLiteral("Departure"), {12, 84, 100, 25});
+    MakeLabel(this, "DepartLabel", QStringLiteral("Departure"), {12, 84, 100, 25}, kOnTheLine);
     DepartE =
         MakeEdit(this, "DepartE", when, QStringLiteral("Departure, local time at From"), {120, 84, fieldWidth, 25});
-    DepartNote_F = MakeLabel(this, "DepartNote_F", QString(), {noteLeft, 84, noteWidth, 25});
-    MakeLabel(this, "DurationLabel", QStringLiteral("Flight time"), {12, 116, 100, 25});
+    DepartNote_F = MakeLabel(this, "DepartNote_F", QString(), {noteLeft, 84, noteWidth, 25}, kOnTheLine);
+    MakeLabel(this, "DurationLabel", QStringLiteral("Flight time"), {12, 116, 100, 25}, kOnTheLine);
     DurationE = MakeEdit(this, "DurationE", QStringLiteral("H:MM"), QStringLiteral("Flight time, hours and minutes"),
                          {120, 116, fieldWidth, 25});
-    DurationNote_F = MakeLabel(this, "DurationNote_F", QString(), {noteLeft, 116, noteWidth, 25});
-    MakeLabel(this, "ArriveLabel", QStringLiteral("Arrival"), {12, 148, 100, 25});
+    DurationNote_F = MakeLabel(this, "DurationNote_F", QString(), {noteLeft, 116, noteWidth, 25}, kOnTheLine);
+    MakeLabel(this, "ArriveLabel", QStringLiteral("Arrival"), {12, 148, 100, 25}, kOnTheLine);
     ArriveE = MakeEdit(this, "ArriveE", when, QStringLiteral("Arrival, local time at To"), {120, 148, fieldWidth, 25});
-    ArriveNote_F = MakeLabel(this, "ArriveNote_F", QString(), {noteLeft, 148, noteWidth, 25});
+    ArriveNote_F = MakeLabel(this, "ArriveNote_F", QString(), {noteLeft, 148, noteWidth, 25}, kOnTheLine);
 
     Result_F = MakeLabel(this, "Result_F", QString(), {12, 184, width - 24, height - 184 - 54});
     Result_F->setWordWrap(true);
-    Result_F->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Result_F->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     ExitBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::OK,

@@ -45,13 +45,11 @@ void TSearchFrm::BuildControls() {
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 350, 600);
 
-    Label1 = new QLabel(QStringLiteral("Type a string to search airport codes and city names. Highlight an airport "
-                                       "in the list box and press enter or OK to select it."),
-                        this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(8, 10, 335, 63);
+    Label1 = WindowParts::MakeLabel(this, "Label1",
+                                    QStringLiteral("Type a string to search airport codes and city names. Highlight an "
+                                                   "airport in the list box and press enter or OK to select it."),
+                                    {8, 10, 335, 63});
     Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setAccessibleName(Label1->text());
 
     SearchF = new QLineEdit(this);

@@ -32,13 +32,7 @@ namespace {
 const char* const kMonthFirst = "mm-dd-yyyy";
 const char* const kDayFirst = "dd-mm-yyyy";
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(x, y, w, h);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
+using WindowParts::MakeLabel;
 } // namespace
 
 TSettingsFrm::TSettingsFrm(QWidget* parent) : BuiltOnFirstShowing(parent) {
@@ -54,21 +48,17 @@ void TSettingsFrm::BuildControls() {
     Label1 = MakeLabel(this, "Label1",
                        QStringLiteral("The Meridel program needs to know the timezone to which your PC is set. Tell "
                                       "it here by specifying an airport code for an airport in the same timezone."),
-                       8, 8, 280, 104);
+                       {8, 8, 280, 104});
     Label1->setWordWrap(true);
     Label1->setAccessibleName(Label1->text());
 
-    CityLApcB = new MeridelFrmUnit::AirportCodeEdit(this);
-    CityLApcB->setObjectName(QStringLiteral("CityLApcB"));
-    CityLApcB->setGeometry(48, 120, 56, 25);
-    CityLApcB->setFrame(false);
+    CityLApcB = WindowParts::MakeCodeField(this, "CityLApcB", {48, 120, 56, 25});
     CityLApcB->setText(QStringLiteral("SEA"));
-    CityLApcB->setToolTip(QStringLiteral("Airport Code(f1/help)"));
     WindowParts::SetBackground(CityLApcB, WindowParts::FieldColour());
     CityLApcB->setAccessibleName(QStringLiteral("Local airport code"));
     CityLApcB->setAccessibleDescription(QStringLiteral("Airport in the time zone of this PC; F1 or Enter searches"));
 
-    CityLName_F = MakeLabel(this, "CityLName_F", QStringLiteral("Xxxxxxxxxxx"), 120, 120, 136, 25);
+    CityLName_F = MakeLabel(this, "CityLName_F", QStringLiteral("Xxxxxxxxxxx"), {120, 120, 136, 25});
     // The code-entry routine gives the label a hint; this window does not show it.
     CityLName_F->installEventFilter(this);
 
@@ -77,7 +67,7 @@ void TSettingsFrm::BuildControls() {
     MDYBtn->setGeometry(88, 156, 16, 21);
     WindowParts::SetBackground(MDYBtn, WindowParts::FieldColour());
     MDYBtn->setAccessibleName(QStringLiteral("M-D-Y Dates"));
-    CityLName_F1 = MakeLabel(this, "CityLName_F1", QStringLiteral("M-D-Y Dates"), 120, 156, 136, 25);
+    CityLName_F1 = MakeLabel(this, "CityLName_F1", QStringLiteral("M-D-Y Dates"), {120, 156, 136, 25});
     CityLName_F1->setAccessibleName(CityLName_F1->text());
 
     DMYBtn = new QRadioButton(this);
@@ -85,7 +75,7 @@ void TSettingsFrm::BuildControls() {
     DMYBtn->setGeometry(88, 180, 16, 21);
     WindowParts::SetBackground(DMYBtn, WindowParts::FieldColour());
     DMYBtn->setAccessibleName(QStringLiteral("D-M-Y Dates"));
-    CityLName_F2 = MakeLabel(this, "CityLName_F2", QStringLiteral("D-M-Y Dates"), 120, 180, 136, 25);
+    CityLName_F2 = MakeLabel(this, "CityLName_F2", QStringLiteral("D-M-Y Dates"), {120, 180, 136, 25});
     CityLName_F2->setAccessibleName(CityLName_F2->text());
 
     // Not one of the window's designed controls: drawn like the radio buttons, with its caption
@@ -98,7 +88,7 @@ void TSettingsFrm::BuildControls() {
     ExactZonesCB->setAccessibleDescription(
         QStringLiteral("Clocks from this PC's time-zone database instead of the airports' rules"));
     ExactZones_F =
-        MakeLabel(this, "ExactZones_F", QStringLiteral("Exact time zones (from this PC)"), 120, 210, 168, 42);
+        MakeLabel(this, "ExactZones_F", QStringLiteral("Exact time zones (from this PC)"), {120, 210, 168, 42});
     ExactZones_F->setWordWrap(true);
     ExactZones_F->setAccessibleName(ExactZones_F->text());
     ExactZones_F->installEventFilter(this); // a click on the caption ticks the box

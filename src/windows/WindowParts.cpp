@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "windows/WindowParts.h"
 
+#include "shared/AirportCodeEdit.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QGuiApplication>
@@ -77,6 +79,15 @@ void SetBackground(QWidget* widget, const QColor& colour) {
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+MeridelFrmUnit::AirportCodeEdit* MakeCodeField(QWidget* parent, const char* name, const QRect& place) {
+    auto* field = new MeridelFrmUnit::AirportCodeEdit(parent);
+    field->setObjectName(QLatin1String(name));
+    field->setGeometry(place);
+    field->setFrame(false);
+    field->setToolTip(QStringLiteral("Airport Code(f1/help)"));
+    return field;
 }
 
 Picture::Picture(const QString& resource, QWidget* parent) : QWidget(parent), resource_(resource) {
