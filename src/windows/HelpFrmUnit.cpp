@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "windows/HelpFrmUnit.h"
 
-#include "platform.h"
 #include "settings/INIUnit.h"
 #include "windows/WindowParts.h"
 
@@ -15,160 +14,10 @@
 #include <QShowEvent>
 #include <QStyle>
 
-#include <array>
-#include <bit>
-#include <cstdint>
-#include <cstring>
-#include <elf.h>
-#include <fstream>
-#include <vector>
-
 namespace HelpFrmUnit {
 
 THelpFrm* HelpFrm = nullptr;
 const char* const kClosingNotice = "Free software, MIT licence";
-
-namespace {
-
-// Linux program files have no version resource, so the program carries its own: a small note in
-// a section of its own, laid out like the fixed part of a Windows version resource (two 32-bit
-// words, each two 16-bit numbers). GetFileVersion finds it by the section's name.
-constexpr char kVersionSection[] = ".meridel_version";
-constexpr char kVersionMagic[8] = {'M', 'E', 'R', 'I', 'D', 'E', 'L', 'V'};
-
-struct VersionNote {
-    char magic[8];
-    std::uint32_t fileVersionMS;
-    std::uint32_t fileVersionLS;
-};
-
-static_assert(MERIDEL_VERSION_MAJOR <= 0xFFFF && MERIDEL_VERSION_MINOR <= 0xFFFF && MERIDEL_VERSION_PATCH <= 0xFFFF &&
-                  MERIDEL_VERSION_TWEAK <= 0xFFFF,
-              "each version number must fit in 16 bits");
-
-[[gnu::used, gnu::section(".meridel_version")]] const VersionNote kVersionNote = {
-    {'M', 'E', 'R', 'I', 'D', 'E', 'L', 'V'},
-    (std::uint32_t{MERIDEL_VERSION_MAJOR} << 16) | std::uint32_t{MERIDEL_VERSION_MINOR},
-    (std::uint32_t{MERIDEL_VERSION_PATCH} << 16) | std::uint32_t{MERIDEL_VERSION_TWEAK}};
-
-// Reads byte ranges of a file that may be anything; every offset is checked against its size.
-class FileReader {
-  public:
-    explicit FileReader(const std::string& path) : in_(path, std::ios::binary) {
-        if (in_) {
-            in_.seekg(0, std::ios::end);
-            const std::streamoff end = in_.tellg();
-            size_ = end > 0 ? static_cast<std::uint64_t>(end) : 0;
-        }
-    }
-    bool ok() const { return static_cast<bool>(in_); }
-    bool contains(std::uint64_t offset, std::uint64_t count) const {
-        return offset <= size_ && count <= size_ - offset;
-    }
-    bool read(std::uint64_t offset, void* target, std::uint64_t count) {
-        if (!contains(offset, count))
-            return false;
-        in_.clear();
-        in_.seekg(static_cast<std::streamoff>(offset));
-        in_.read(static_cast<char*>(target), static_cast<std::streamsize>(count));
-        return in_.gcount() == static_cast<std::streamsize>(count);
-    }
-
-  private:
-    std::ifstream in_;
-    std::uint64_t size_ = 0;
-};
-
-template <typename Ehdr, typename Shdr> bool FindVersionNote(FileReader& file, VersionNote& note) {
-    Ehdr header{};
-    if (!file.read(0, &header, sizeof header) || header.e_shoff == 0 || header.e_shentsize < sizeof(Shdr))
-        return false;
-    auto section = [&](std::uint64_t index, Shdr& out) {
-        return file.read(header.e_shoff + index * header.e_shentsize, &out, sizeof out);
-    };
-    Shdr first{};
-    if (!section(0, first))
-        return false;
-    // Many sections, or a far string table, spill their counts into the first section header.
-    std::uint64_t count = header.e_shnum != 0 ? header.e_shnum : first.sh_size;
-    std::uint64_t namesIndex = header.e_shstrndx != SHN_XINDEX ? header.e_shstrndx : first.sh_link;
-    if (count > (1u << 20) || namesIndex >= count || !file.contains(header.e_shoff, count * header.e_shentsize))
-        return false;
-
-    Shdr namesHeader{};
-    if (!section(namesIndex, namesHeader) || namesHeader.sh_type == SHT_NOBITS || namesHeader.sh_size > (16u << 20))
-        return false;
-    std::vector<char> names(static_cast<std::size_t>(namesHeader.sh_size));
-    if (!file.read(namesHeader.sh_offset, names.data(), names.size()))
-        return false;
-
-    for (std::uint64_t i = 1; i < count; ++i) {
-        Shdr candidate{};
-        if (!section(i, candidate) || candidate.sh_name >= names.size())
-            continue;
-        const char* name = names.data() + candidate.sh_name;
-        const std::size_t room = names.size() - candidate.sh_name;
-        if (strnlen(name, room) != sizeof kVersionSection - 1 ||
-            std::memcmp(name, kVersionSection, sizeof kVersionSection - 1) != 0)
-            continue;
-        if (candidate.sh_type == SHT_NOBITS || candidate.sh_size < sizeof note)
-            return false;
-        return file.read(candidate.sh_offset, &note, sizeof note) &&
-               std::memcmp(note.magic, kVersionMagic, sizeof kVersionMagic) == 0;
-    }
-    return false;
-}
-
-bool ReadVersionNote(const std::string& path, VersionNote& note) {
-    FileReader file(path);
-    unsigned char ident[EI_NIDENT];
-    if (!file.ok() || !file.read(0, ident, sizeof ident) || std::memcmp(ident, ELFMAG, SELFMAG) != 0)
-        return false;
-    // The note's words are in the file's byte order; only files of this machine's order are read.
-    const unsigned char nativeOrder = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
-    if (ident[EI_DATA] != nativeOrder)
-        return false;
-    if (ident[EI_CLASS] == ELFCLASS64)
-        return FindVersionNote<Elf64_Ehdr, Elf64_Shdr>(file, note);
-    if (ident[EI_CLASS] == ELFCLASS32)
-        return FindVersionNote<Elf32_Ehdr, Elf32_Shdr>(file, note);
-    return false;
-}
-
-// The pattern is the caller's text, never a printf format: each "%d" takes the next of the four
-// numbers, "%%" is one percent sign, and everything else is copied as it stands.
-std::string FillPattern(const std::string& pattern, const std::array<unsigned, 4>& numbers) {
-    std::string out;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size()) {
-            if (pattern[i + 1] == 'd' && next < numbers.size()) {
-                out += std::to_string(numbers[next++]);
-                ++i;
-                continue;
-            }
-            if (pattern[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-        }
-        out += pattern[i];
-    }
-    return out;
-}
-
-} // namespace
-
-void GetFileVersion(const std::string& fileName, const std::string& pattern, std::string& result) {
-    result.clear();
-    const std::string path = fileName.empty() ? Platform::ProgramPath() : fileName;
-    VersionNote note{};
-    if (path.empty() || !ReadVersionNote(path, note))
-        return;
-    result = FillPattern(pattern, {note.fileVersionMS >> 16, note.fileVersionMS & 0xFFFFu, note.fileVersionLS >> 16,
-                                   note.fileVersionLS & 0xFFFFu});
-}
 
 QStringList GuideLines() {
     WindowParts::InitResources();
@@ -220,10 +69,8 @@ void THelpFrm::BuildControls() {
     WindowParts::IgnoreStrayReleases(HelpTextM);
     WindowParts::IgnoreStrayReleases(ExitBtn);
 
-    std::string version;
-    GetFileVersion("", "%d.%d.%d.%d", version);
-    VersionInfo->setText(QStringLiteral("Meridel ") + QString::fromStdString(version) + QStringLiteral("  ") +
-                         QString::fromUtf8(kClosingNotice));
+    // The program's version is the build's (the project version, which meridel-cli --version prints too).
+    VersionInfo->setText(QStringLiteral("Meridel " MERIDEL_VERSION_TEXT "  ") + QString::fromUtf8(kClosingNotice));
     VersionInfo->setAccessibleName(VersionInfo->text());
     // The guide itself is filled in on the first showing (showEvent): laid-out text costs memory
     // and start-up time in a window most runs never open.

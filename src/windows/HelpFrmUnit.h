@@ -6,7 +6,6 @@
 
 #include <QDialog>
 #include <QStringList>
-#include <string>
 
 class QLabel;
 class QPlainTextEdit;
@@ -51,10 +50,4 @@ QStringList GuideLines();
 // The text after the version in VersionInfo.
 extern const char* const kClosingNotice;
 
-} // namespace HelpFrmUnit
-
-namespace HelpFrmUnit {
-// The four version numbers of a program file put into the pattern's placeholders; empty when
-// the file carries no version information. An empty file name means the program's own file.
-void GetFileVersion(const std::string& fileName, const std::string& pattern, std::string& result);
 } // namespace HelpFrmUnit

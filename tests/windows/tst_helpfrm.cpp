@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The help window: the version line and GetFileVersion, the guide's sections and layout, the keys
+// The help window: the version line, the guide's sections and layout, the keys
 // that close it, its focus on first opening, and its place kept between showings and runs.
 #include "program_fixture.h"
 
@@ -15,8 +15,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
-
-#include <fstream>
 
 using namespace ProgramFixture;
 using HelpFrmUnit::HelpFrm;
@@ -36,12 +34,6 @@ const QStringList kHeadings = {"INSTALLATION",
                                "HISTORY",
                                "RELEASE NOTES",
                                "LICENSE"};
-
-std::string Version(const std::string& file, const std::string& pattern = "%d.%d.%d.%d") {
-    std::string result = "not touched";
-    HelpFrmUnit::GetFileVersion(file, pattern, result);
-    return result;
-}
 
 // The lines from the first line equal to `heading` up to the next heading.
 QStringList Section(const QStringList& lines, const QString& heading) {
@@ -71,20 +63,6 @@ class TestHelpFrm : public QObject {
     Q_OBJECT
 
     Sandbox sandbox_;
-    QTemporaryDir files_;
-
-    QString copyOfProgram(qint64 bytes = -1) {
-        QFile self(QCoreApplication::applicationFilePath());
-        if (!self.open(QIODevice::ReadOnly))
-            return {};
-        const QByteArray data = bytes < 0 ? self.readAll() : self.read(bytes);
-        const QString path = files_.filePath(QStringLiteral("program-%1").arg(bytes));
-        QFile copy(path);
-        if (!copy.open(QIODevice::WriteOnly))
-            return {};
-        copy.write(data);
-        return path;
-    }
 
   private slots:
     void init() {
@@ -126,92 +104,14 @@ class TestHelpFrm : public QObject {
     }
 
     void versionLine() {
+        // The build's version, in the four numbers of a program file's version.
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))
+                     .match(QStringLiteral(MERIDEL_VERSION_TEXT))
+                     .hasMatch(),
+                 MERIDEL_VERSION_TEXT);
         HelpFrm->show();
         QCOMPARE(HelpFrm->VersionInfo->text(),
-                 QStringLiteral("Meridel 3.0.3.100  ") + QString::fromUtf8(HelpFrmUnit::kClosingNotice));
-    }
-
-    void getFileVersion_data() {
-        QTest::addColumn<QString>("file"); // "self", "copy", or a path
-        QTest::addColumn<QString>("pattern");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("own file") << "self"
-                                  << "%d.%d.%d.%d"
-                                  << "3.0.3.100";
-        QTest::newRow("own file by name") << "copy"
-                                          << "%d.%d.%d.%d"
-                                          << "3.0.3.100";
-        QTest::newRow("other text around") << "self"
-                                           << "v%d-%d (build %d/%d)"
-                                           << "v3-0 (build 3/100)";
-        QTest::newRow("fewer placeholders") << "self"
-                                            << "%d.%d"
-                                            << "3.0";
-        QTest::newRow("a fifth placeholder stays") << "self"
-                                                   << "%d.%d.%d.%d.%d"
-                                                   << "3.0.3.100.%d";
-        QTest::newRow("printf codes are text") << "self"
-                                               << "%s%n%x %% %d"
-                                               << "%s%n%x % 3";
-        QTest::newRow("another program") << "/bin/sh"
-                                         << "%d.%d.%d.%d"
-                                         << "";
-        QTest::newRow("missing file") << "/no/such/file"
-                                      << "%d.%d.%d.%d"
-                                      << "";
-        QTest::newRow("a folder") << "/"
-                                  << "%d.%d.%d.%d"
-                                  << "";
-        QTest::newRow("cut-off program") << "truncated"
-                                         << "%d.%d.%d.%d"
-                                         << "";
-        QTest::newRow("text file") << "text"
-                                   << "%d.%d.%d.%d"
-                                   << "";
-    }
-    void getFileVersion() {
-        QFETCH(QString, file);
-        QFETCH(QString, pattern);
-        QFETCH(QString, expected);
-        std::string path = file.toStdString();
-        if (file == "self")
-            path.clear();
-        else if (file == "copy")
-            path = copyOfProgram().toStdString();
-        else if (file == "truncated")
-            path = copyOfProgram(4096).toStdString();
-        else if (file == "text") {
-            path = files_.filePath(QStringLiteral("notes.txt")).toStdString();
-            std::ofstream(path) << "MERIDELV 3.0.3.100 .meridel_version\n";
-        }
-        QCOMPARE(QString::fromStdString(Version(path, pattern.toStdString())), expected);
-    }
-
-    void getFileVersionSurvivesDamagedHeaders() {
-        // A program file whose section table points past its end, or whose string table index is
-        // out of range, is read as having no version; nothing is read outside the file.
-        const QString path = copyOfProgram();
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        const QByteArray original = file.readAll();
-        struct Patch {
-            int offset; // in the 64-bit ELF header
-            int size;
-            quint64 value;
-        };
-        const Patch patches[] = {{0x28, 8, quint64(original.size()) + 1000}, // e_shoff
-                                 {0x3A, 2, 1},                               // e_shentsize too small
-                                 {0x3E, 2, 0xFFFE},                          // e_shstrndx out of range
-                                 {0x3C, 2, 0}};                              // e_shnum 0, no count in section 0
-        for (const Patch& p : patches) {
-            QByteArray damaged = original;
-            for (int i = 0; i < p.size; ++i)
-                damaged[p.offset + i] = char((p.value >> (8 * i)) & 0xFF);
-            file.seek(0);
-            file.write(damaged);
-            file.flush();
-            QCOMPARE(Version(path.toStdString()), std::string());
-        }
+                 QStringLiteral("Meridel " MERIDEL_VERSION_TEXT "  ") + QString::fromUtf8(HelpFrmUnit::kClosingNotice));
     }
 
     void guideLayout() {
