@@ -8,7 +8,6 @@
 #include "shared/CodeEntry.h"
 
 #include <QDialog>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -54,8 +53,6 @@ void RefreshClocks(double moment);
 void InstallQtPlatform(QApplication& app);
 void LoadFonts();
 
-// The program's icon, in every size the window system may want.
-QIcon ProgramIcon();
 void CreateWindows();
 void DestroyWindows();
 
