@@ -151,6 +151,12 @@ void CreateWindows() {
     SettingsFrmUnit::SettingsFrm = new SettingsFrmUnit::TSettingsFrm(nullptr);
     HelpFrmUnit::HelpFrm = new HelpFrmUnit::THelpFrm(nullptr);
     SearchFrmUnit::SearchFrm = new SearchFrmUnit::TSearchFrm(nullptr);
+    // Our own windows come after the designed ones; like them they build their controls when first shown.
+    FlightFrmUnit::FlightFrm = new FlightFrmUnit::TFlightFrm(nullptr);
+    PlannerFrmUnit::PlanFrm = new PlannerFrmUnit::TPlanFrm(nullptr);
+    PlannerFrmUnit::PlanFrm->ShowInShifter = [](FlightTimes::UtcTime utc) {
+        return MeridelFrm && MeridelFrm->ShowInShifter(utc);
+    };
     MeridelFrm->show();
 }
 
@@ -659,18 +665,14 @@ void TMeridelFrm::HideMinimisedToTray() {
 }
 
 void TMeridelFrm::FlightTimesClick() {
-    if (!FlightFrmUnit::FlightFrm)
-        FlightFrmUnit::FlightFrm = new FlightFrmUnit::TFlightFrm(nullptr);
-    ShowModalThenReturn(FlightFrmUnit::FlightFrm, this);
+    if (FlightFrmUnit::FlightFrm)
+        ShowModalThenReturn(FlightFrmUnit::FlightFrm, this);
     City1ApcB->setFocus(Qt::OtherFocusReason);
 }
 
 void TMeridelFrm::DayPlannerClick() {
-    if (!PlannerFrmUnit::PlanFrm) {
-        PlannerFrmUnit::PlanFrm = new PlannerFrmUnit::TPlanFrm(nullptr);
-        PlannerFrmUnit::PlanFrm->ShowInShifter = [this](FlightTimes::UtcTime utc) { return ShowInShifter(utc); };
-    }
-    ShowModalThenReturn(PlannerFrmUnit::PlanFrm, this);
+    if (PlannerFrmUnit::PlanFrm)
+        ShowModalThenReturn(PlannerFrmUnit::PlanFrm, this);
     if (!ShiftMode)
         City1ApcB->setFocus(Qt::OtherFocusReason);
 }

@@ -19,6 +19,11 @@ namespace HelpFrmUnit {
 THelpFrm* HelpFrm = nullptr;
 const char* const kClosingNotice = "Free software, MIT licence";
 
+namespace {
+// Enter and Escape in the guide close the window.
+bool ClosesTheWindow(int key) { return WindowParts::IsEnterKey(key) || key == Qt::Key_Escape; }
+} // namespace
+
 QStringList GuideLines() {
     WindowParts::InitResources();
     QFile file(QStringLiteral(":/windows/guide.txt"));
@@ -31,7 +36,7 @@ QStringList GuideLines() {
     return text.split(QLatin1Char('\n'));
 }
 
-THelpFrm::THelpFrm(QWidget* parent) : BuiltOnFirstShowing(parent) {
+THelpFrm::THelpFrm(QWidget* parent) : BuiltOnFirstUse(parent) {
     WindowParts::SetUpWindow(this, "HelpFrm", QStringLiteral("Meridel Help"));
     resize(640, 480);
     // Below the picture, when the window is made taller: the picture's lowest colour.
@@ -40,41 +45,41 @@ THelpFrm::THelpFrm(QWidget* parent) : BuiltOnFirstShowing(parent) {
     move(INIUnit::Settings.HelpLeft, INIUnit::Settings.HelpTop);
 }
 
-void THelpFrm::BuildControls() {
-    Image1 = new WindowParts::Picture(QStringLiteral(":/windows/help-background.svg"), this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 640, 487);
+HelpControls THelpFrm::BuildControls() {
+    HelpControls c;
+    c.Image1 = WindowParts::MakeBackground(this, QStringLiteral(":/windows/help-background.svg"), {0, 0, 640, 487});
 
-    VersionInfo = new QLabel(this);
-    VersionInfo->setObjectName(QStringLiteral("VersionInfo"));
-    VersionInfo->setGeometry(32, 24, 575, 48);
-    VersionInfo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    VersionInfo->setFont(WindowParts::ArialFont(27));
+    c.VersionInfo = new QLabel(this);
+    c.VersionInfo->setObjectName(QStringLiteral("VersionInfo"));
+    c.VersionInfo->setGeometry(32, 24, 575, 48);
+    c.VersionInfo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    c.VersionInfo->setFont(WindowParts::ArialFont(27));
 
-    HelpTextM = new QPlainTextEdit(this);
-    HelpTextM->setObjectName(QStringLiteral("HelpTextM"));
-    HelpTextM->setGeometry(32, 80, 575, 320);
-    HelpTextM->setReadOnly(true);
-    HelpTextM->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    WindowParts::SetBackground(HelpTextM, QColor(154, 170, 194));
-    HelpTextM->setAccessibleName(QStringLiteral("User's guide"));
-    HelpTextM->installEventFilter(this);
+    c.HelpTextM = new QPlainTextEdit(this);
+    c.HelpTextM->setObjectName(QStringLiteral("HelpTextM"));
+    c.HelpTextM->setGeometry(32, 80, 575, 320);
+    c.HelpTextM->setReadOnly(true);
+    c.HelpTextM->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    WindowParts::SetBackground(c.HelpTextM, QColor(154, 170, 194));
+    c.HelpTextM->setAccessibleName(QStringLiteral("User's guide"));
+    c.HelpTextM->installEventFilter(this);
 
     // OK is both the default and the cancel button here.
-    ExitBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::OK, QRect(280, 432, 79, 33));
-    ExitBtn->setDefault(true);
-    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+    c.ExitBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::OK, QRect(280, 432, 79, 33));
+    c.ExitBtn->setDefault(true);
+    connect(c.ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
 
-    setTabOrder(HelpTextM, ExitBtn);
-    WindowParts::IgnoreStrayReleases(HelpTextM);
-    WindowParts::IgnoreStrayReleases(ExitBtn);
+    setTabOrder(c.HelpTextM, c.ExitBtn);
+    WindowParts::IgnoreStrayReleases(c.HelpTextM);
+    WindowParts::IgnoreStrayReleases(c.ExitBtn);
 
     // The program's version is the build's (the project version, which meridel-cli --version prints too).
-    VersionInfo->setText(QStringLiteral("Meridel " MERIDEL_VERSION_TEXT "  ") + QString::fromUtf8(kClosingNotice));
-    VersionInfo->setAccessibleName(VersionInfo->text());
+    c.VersionInfo->setText(QStringLiteral("Meridel " MERIDEL_VERSION_TEXT "  ") + QString::fromUtf8(kClosingNotice));
+    c.VersionInfo->setAccessibleName(c.VersionInfo->text());
     // The guide itself is filled in on the first showing (showEvent): laid-out text costs memory
     // and start-up time in a window most runs never open.
-    HelpTextM->clear();
+    c.HelpTextM->clear();
+    return c;
 }
 
 THelpFrm::~THelpFrm() {
@@ -83,24 +88,25 @@ THelpFrm::~THelpFrm() {
 }
 
 void THelpFrm::showEvent(QShowEvent* event) {
+    const HelpControls& c = Controls();
     if (!guideFilled_) {
         guideFilled_ = true;
-        HelpTextM->setPlainText(GuideLines().join(QLatin1Char('\n')));
-        HelpTextM->moveCursor(QTextCursor::Start);
+        c.HelpTextM->setPlainText(GuideLines().join(QLatin1Char('\n')));
+        c.HelpTextM->moveCursor(QTextCursor::Start);
     }
     QDialog::showEvent(event);
     // The guide has the focus the first time, so Page Down scrolls at once; later showings keep
     // whatever had it when the window was closed, and the scroll position.
     if (!shownBefore_ && !event->spontaneous()) {
         shownBefore_ = true;
-        HelpTextM->setFocus(Qt::OtherFocusReason);
+        c.HelpTextM->setFocus(Qt::OtherFocusReason);
     }
 }
 
 void THelpFrm::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (Image1)
-        Image1->setGeometry(0, 0, width(), 487); // aligned to the top; the controls keep their places
+    if (ControlsBuilt())
+        Controls().Image1->setGeometry(0, 0, width(), 487); // aligned to the top; the controls keep their places
 }
 
 void THelpFrm::ExitBtnClick() { done(QDialog::Accepted); }
@@ -108,20 +114,19 @@ void THelpFrm::ExitBtnClick() { done(QDialog::Accepted); }
 void THelpFrm::reject() { ExitBtnClick(); }
 
 void THelpFrm::HelpTextMKeyUp(int key) {
-    EnsureControls();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
-        ExitBtn->click();
+    if (ClosesTheWindow(key))
+        Controls().ExitBtn->click();
 }
 
 bool THelpFrm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == HelpTextM && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    // It watches only the guide.
+    if (ControlsBuilt() && watched == Controls().HelpTextM &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool closing =
-            key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape;
         if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
             HelpTextMKeyUp(key->key());
         // The window closes on the release; its press must not reach the default button first.
-        if (closing)
+        if (ClosesTheWindow(key->key()))
             return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -13,7 +13,15 @@ class QPushButton;
 
 namespace HelpFrmUnit {
 
-class THelpFrm : public WindowParts::BuiltOnFirstShowing {
+// The window's controls, built on first use (WindowParts::BuiltOnFirstUse).
+struct HelpControls {
+    QWidget* Image1 = nullptr;
+    QLabel* VersionInfo = nullptr;
+    QPlainTextEdit* HelpTextM = nullptr;
+    QPushButton* ExitBtn = nullptr;
+};
+
+class THelpFrm : public WindowParts::BuiltOnFirstUse<HelpControls> {
     Q_OBJECT
   public:
     explicit THelpFrm(QWidget* parent = nullptr); // FormCreate
@@ -21,12 +29,6 @@ class THelpFrm : public WindowParts::BuiltOnFirstShowing {
 
     void ExitBtnClick();
     void HelpTextMKeyUp(int key);
-
-    // The controls: null until the first showing (see BuiltOnFirstShowing).
-    QWidget* Image1 = nullptr;
-    QLabel* VersionInfo = nullptr;
-    QPlainTextEdit* HelpTextM = nullptr;
-    QPushButton* ExitBtn = nullptr;
 
   public slots:
     void reject() override; // Escape and the close box: as OK
@@ -37,7 +39,7 @@ class THelpFrm : public WindowParts::BuiltOnFirstShowing {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void BuildControls() override;
+    HelpControls BuildControls() override;
 
     bool shownBefore_ = false;
     bool guideFilled_ = false;

@@ -18,6 +18,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QLineEdit;
 class QPushButton;
 class QSvgRenderer;
 
@@ -67,6 +68,11 @@ Label* MakeLabel(QWidget* parent, const char* name, const QString& text, const Q
     return label;
 }
 
+// An edit field at its place, filled with the field colour: its object name, the text it shows
+// while empty, and its name for a screen reader.
+QLineEdit* MakeEditField(QWidget* parent, const char* name, const QString& placeholder, const QString& accessible,
+                         const QRect& place);
+
 // An airport code field at its place: flat, with the code fields' hint. Its colour is the
 // caller's (FieldColour, filled to the edge in the secondary windows).
 MeridelFrmUnit::AirportCodeEdit* MakeCodeField(QWidget* parent, const char* name, const QRect& place);
@@ -86,6 +92,10 @@ class Picture : public QWidget {
     QString resource_;
     mutable QSvgRenderer* renderer_ = nullptr; // parsed on first use: most windows start hidden
 };
+
+// A window's background picture over `place`, under its controls; named "Image1", as the windows
+// have always called it.
+Picture* MakeBackground(QWidget* window, const QString& resource, const QRect& place);
 
 // A push button that is clicked when Enter is released on it. The press is swallowed so that the
 // release cannot land in the window below once this one has closed (where an airport code field
@@ -124,24 +134,6 @@ template <class ControlSet> class BuiltOnFirstUse : public QDialog {
 
   private:
     std::unique_ptr<ControlSet> controls_;
-};
-
-// A secondary window created at start-up that builds its controls on its first showing, so a
-// window most runs never open costs no widgets at start. Until then its controls are null; the
-// handlers that read them call EnsureControls first, and so may tests of a window never shown.
-class BuiltOnFirstShowing : public QDialog {
-    Q_OBJECT
-  public:
-    using QDialog::QDialog;
-    void EnsureControls();
-    // Builds before the base class shows the window, so the controls come up with it.
-    void setVisible(bool visible) override;
-
-  protected:
-    virtual void BuildControls() = 0; // once
-
-  private:
-    bool built_ = false;
 };
 
 // The windows' Cancel and OK buttons: the standard picture, caption, object name and accessible

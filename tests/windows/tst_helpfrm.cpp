@@ -82,25 +82,25 @@ class TestHelpFrm : public QObject {
     }
 
     void windowAsDesigned() {
-        HelpFrm->EnsureControls();
         QCOMPARE(HelpFrm->windowTitle(), QStringLiteral("Meridel Help"));
         QCOMPARE(HelpFrm->size(), QSize(640, 480));
         QVERIFY(HelpFrm->minimumSize() != HelpFrm->maximumSize());
         QVERIFY(HelpFrm->windowFlags().testFlag(Qt::Tool));
-        auto* picture = dynamic_cast<WindowParts::Picture*>(HelpFrm->Image1);
+        auto* picture = dynamic_cast<WindowParts::Picture*>(HelpFrm->Controls().Image1);
         QVERIFY2(picture && picture->isValid(), "the background picture did not load");
-        QVERIFY(HelpFrm->HelpTextM->isReadOnly());
-        QCOMPARE(HelpFrm->ExitBtn->text(), QStringLiteral("&OK"));
-        QCOMPARE(HelpFrm->VersionInfo->font().family(), QStringLiteral("Arial"));
-        QCOMPARE(HelpFrm->VersionInfo->font().pixelSize(), 27);
-        for (QWidget* w : {static_cast<QWidget*>(HelpFrm->VersionInfo), static_cast<QWidget*>(HelpFrm->HelpTextM),
-                           static_cast<QWidget*>(HelpFrm->ExitBtn)})
+        QVERIFY(HelpFrm->Controls().HelpTextM->isReadOnly());
+        QCOMPARE(HelpFrm->Controls().ExitBtn->text(), QStringLiteral("&OK"));
+        QCOMPARE(HelpFrm->Controls().VersionInfo->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(HelpFrm->Controls().VersionInfo->font().pixelSize(), 27);
+        for (QWidget* w :
+             {static_cast<QWidget*>(HelpFrm->Controls().VersionInfo),
+              static_cast<QWidget*>(HelpFrm->Controls().HelpTextM), static_cast<QWidget*>(HelpFrm->Controls().ExitBtn)})
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
         // Tab order: the guide, then OK.
-        QWidget* next = HelpFrm->HelpTextM->nextInFocusChain();
-        while (next != HelpFrm->HelpTextM && !(next->focusPolicy() & Qt::TabFocus))
+        QWidget* next = HelpFrm->Controls().HelpTextM->nextInFocusChain();
+        while (next != HelpFrm->Controls().HelpTextM && !(next->focusPolicy() & Qt::TabFocus))
             next = next->nextInFocusChain();
-        QCOMPARE(next, static_cast<QWidget*>(HelpFrm->ExitBtn));
+        QCOMPARE(next, static_cast<QWidget*>(HelpFrm->Controls().ExitBtn));
     }
 
     void versionLine() {
@@ -110,7 +110,7 @@ class TestHelpFrm : public QObject {
                      .hasMatch(),
                  MERIDEL_VERSION_TEXT);
         HelpFrm->show();
-        QCOMPARE(HelpFrm->VersionInfo->text(),
+        QCOMPARE(HelpFrm->Controls().VersionInfo->text(),
                  QStringLiteral("Meridel " MERIDEL_VERSION_TEXT "  ") + QString::fromUtf8(HelpFrmUnit::kClosingNotice));
     }
 
@@ -119,11 +119,11 @@ class TestHelpFrm : public QObject {
         QVERIFY(lines.size() > 100);
         // The memo is filled when the window is first shown, and keeps its text when shown again.
         HelpFrm->show();
-        QCOMPARE(HelpFrm->HelpTextM->toPlainText(), lines.join(QLatin1Char('\n')));
-        QCOMPARE(HelpFrm->HelpTextM->textCursor().position(), 0);
+        QCOMPARE(HelpFrm->Controls().HelpTextM->toPlainText(), lines.join(QLatin1Char('\n')));
+        QCOMPARE(HelpFrm->Controls().HelpTextM->textCursor().position(), 0);
         HelpFrm->hide();
         HelpFrm->show();
-        QCOMPARE(HelpFrm->HelpTextM->toPlainText(), lines.join(QLatin1Char('\n')));
+        QCOMPARE(HelpFrm->Controls().HelpTextM->toPlainText(), lines.join(QLatin1Char('\n')));
 
         // The 13 headings, once each, in order.
         qsizetype previous = -1;
@@ -193,12 +193,12 @@ class TestHelpFrm : public QObject {
 
     void firstOpeningFocusesTheGuide() {
         ModalStep help(HelpFrm, [] {
-            QCOMPARE(HelpFrm->focusWidget(), static_cast<QWidget*>(HelpFrm->HelpTextM));
-            QScrollBar* bar = HelpFrm->HelpTextM->verticalScrollBar();
+            QCOMPARE(HelpFrm->focusWidget(), static_cast<QWidget*>(HelpFrm->Controls().HelpTextM));
+            QScrollBar* bar = HelpFrm->Controls().HelpTextM->verticalScrollBar();
             QCOMPARE(bar->value(), 0);
             QTest::keyClick(HelpFrm->focusWidget(), Qt::Key_PageDown);
             QVERIFY(bar->value() > 0);
-            QTest::keyClick(HelpFrm->HelpTextM, Qt::Key_Return);
+            QTest::keyClick(HelpFrm->Controls().HelpTextM, Qt::Key_Return);
         });
         QTest::keyClick(MeridelFrmUnit::MeridelFrm->City1ApcB, Qt::Key_H, Qt::AltModifier);
         VERIFY_MODAL_STEP(help);
@@ -221,7 +221,7 @@ class TestHelpFrm : public QObject {
         ShowCounter searches;
         SearchFrmUnit::SearchFrm->installEventFilter(&searches);
         ModalStep help(HelpFrm, [how] {
-            QPlainTextEdit* guide = HelpFrm->HelpTextM;
+            QPlainTextEdit* guide = HelpFrm->Controls().HelpTextM;
             if (how == "return" || how == "enter" || how == "escape") {
                 const Qt::Key key = how == "return" ? Qt::Key_Return : how == "enter" ? Qt::Key_Enter : Qt::Key_Escape;
                 // The window closes when the key is released, not before.
@@ -229,12 +229,12 @@ class TestHelpFrm : public QObject {
                 QVERIFY(HelpFrm->isVisible());
                 QTest::keyRelease(guide, key);
             } else if (how == "ok") {
-                QTest::mouseClick(HelpFrm->ExitBtn, Qt::LeftButton);
+                QTest::mouseClick(HelpFrm->Controls().ExitBtn, Qt::LeftButton);
             } else if (how == "enter-ok") {
-                HelpFrm->ExitBtn->setFocus();
-                QTest::keyPress(HelpFrm->ExitBtn, Qt::Key_Return);
+                HelpFrm->Controls().ExitBtn->setFocus();
+                QTest::keyPress(HelpFrm->Controls().ExitBtn, Qt::Key_Return);
                 QVERIFY(HelpFrm->isVisible());
-                QTest::keyRelease(HelpFrm->ExitBtn, Qt::Key_Return);
+                QTest::keyRelease(HelpFrm->Controls().ExitBtn, Qt::Key_Return);
             } else {
                 HelpFrm->close();
             }
@@ -264,16 +264,16 @@ class TestHelpFrm : public QObject {
         HelpFrm->move(222, 111);
         // The scroll bar counts laid-out lines, which change as the guide is laid out; the
         // paragraph at the top is what the reader sees.
-        QPlainTextEdit* guide = HelpFrm->HelpTextM;
+        QPlainTextEdit* guide = HelpFrm->Controls().HelpTextM;
         auto topParagraph = [guide] { return guide->cursorForPosition(QPoint(4, 4)).blockNumber(); };
         guide->verticalScrollBar()->setValue(guide->verticalScrollBar()->maximum() / 2);
         const int top = topParagraph();
         QVERIFY(top > 0);
-        HelpFrm->ExitBtn->click();
+        HelpFrm->Controls().ExitBtn->click();
         HelpFrm->show();
         QCOMPARE(HelpFrm->pos(), QPoint(222, 111));
         QCOMPARE(topParagraph(), top);
-        HelpFrm->ExitBtn->click();
+        HelpFrm->Controls().ExitBtn->click();
         StopProgram();
         const QByteArray ini = sandbox_.readIni();
         QVERIFY2(ini.contains("HelpTop=111") && ini.contains("HelpLeft=222"), ini.constData());
@@ -284,10 +284,10 @@ class TestHelpFrm : public QObject {
     void controlsKeepTheirPlacesWhenResized() {
         HelpFrm->show();
         HelpFrm->resize(900, 700);
-        QCOMPARE(HelpFrm->HelpTextM->geometry(), QRect(32, 80, 575, 320));
-        QCOMPARE(HelpFrm->ExitBtn->geometry(), QRect(280, 432, 79, 33));
-        QCOMPARE(HelpFrm->VersionInfo->geometry(), QRect(32, 24, 575, 48));
-        QCOMPARE(HelpFrm->Image1->geometry(), QRect(0, 0, 900, 487));
+        QCOMPARE(HelpFrm->Controls().HelpTextM->geometry(), QRect(32, 80, 575, 320));
+        QCOMPARE(HelpFrm->Controls().ExitBtn->geometry(), QRect(280, 432, 79, 33));
+        QCOMPARE(HelpFrm->Controls().VersionInfo->geometry(), QRect(32, 24, 575, 48));
+        QCOMPARE(HelpFrm->Controls().Image1->geometry(), QRect(0, 0, 900, 487));
     }
 };
 
