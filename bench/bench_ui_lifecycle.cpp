@@ -35,9 +35,9 @@ int main(int argc, char** argv) {
         // The search, as a user does it: type, take the first line.
         QTimer::singleShot(0, [] {
             auto* search = SearchFrmUnit::SearchFrm;
-            search->SearchF->setText(QStringLiteral("s"));
-            search->SearchF->setText(QStringLiteral("se"));
-            search->SearchF->setText(QStringLiteral("sea"));
+            search->Controls().SearchF->setText(QStringLiteral("s"));
+            search->Controls().SearchF->setText(QStringLiteral("se"));
+            search->Controls().SearchF->setText(QStringLiteral("sea"));
             search->ExitBtnClick();
         });
         QTimer::singleShot(10000, [] { // never hang a leak run

@@ -30,11 +30,11 @@ void EnsureProgram() {
 void FillCityList(benchmark::State& state, const char* filter) {
     EnsureProgram();
     auto* search = SearchFrmUnit::SearchFrm;
-    search->EnsureControls(); // built outside the timing, as the first showing would
+    search->Controls(); // built outside the timing, as the first showing would
     SearchFrmUnit::SearchText = filter;
     for (auto _ : state)
         search->FillCityList();
-    state.counters["lines"] = search->CityListBox->count();
+    state.counters["lines"] = search->Controls().CityListBox->count();
     state.counters["table_rows"] = AirportData::AirportCount();
 }
 BENCHMARK_CAPTURE(FillCityList, Empty_First101, "")->Unit(benchmark::kMicrosecond);
@@ -52,7 +52,7 @@ void Typing_London(benchmark::State& state) {
                                          "londo", "lond", "lon", "lo",   "l",     ""};
     std::size_t k = 0;
     for (auto _ : state) {
-        search->SearchF->setText(QString::fromLatin1(kTyped[k]));
+        search->Controls().SearchF->setText(QString::fromLatin1(kTyped[k]));
         QCoreApplication::processEvents(); // the list repainted, as the user sees it
         k = (k + 1) % std::size(kTyped);
     }

@@ -3,6 +3,7 @@
 
 #include "airports/AirportData.h"
 #include "app/Autostart.h"
+#include "app/MeridelPictures.h"
 #include "app/MeridelTray.h"
 #include "dls/DLSRules.h"
 #include "settings/INIUnit.h"
@@ -21,9 +22,6 @@
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QIconEngine>
-#include <QImage>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -35,8 +33,6 @@
 #include <QToolTip>
 #include <QWindow>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
 
@@ -49,169 +45,32 @@ int GrabX = 0, GrabY = 0;
 
 namespace {
 
-const QColor kFieldColour(107, 147, 204); // 13407083 as the window system stores it
-constexpr int kButtonSide = 34;
 // How long a window system has to hide a minimised window before the clocks take it as shown.
 constexpr int kMinimiseCheckMs = 500;
 const char* const kHintProperty = "meridelHint";
 
-// Read as PNG and nothing else: left to guess, the reader would load every image format plugin
-// (the SVG one among them) to ask each whether it knows the file.
-QImage ReadPng(const QString& file) {
-    QImageReader reader(file, "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
-
-// The main window's pictures, rendered to PNG at build time (1x, and @2x for dense screens):
-// drawing them needs no SVG renderer at start. The 2x one serves every density above 1, and a
-// density that is neither gets it smoothly scaled to its own pixels.
-QImage PictureFor(const QString& name, QSize logical, qreal dpr) {
-    QImage img = ReadPng(QStringLiteral(":/pictures/%1%2.png").arg(name, dpr > 1 ? QStringLiteral("@2x") : QString()));
-    const QSize pixels = (QSizeF(logical) * dpr).toSize();
-    if (!img.isNull() && img.size() != pixels)
-        img = img.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    img.setDevicePixelRatio(dpr);
-    return img;
-}
-
-// The program's icon, rendered at these sizes at build time. Each size is read when asked for and
-// not kept: the window system copies what it takes, and the stock engine would hold every size
-// (some 350 kB) for the life of the program, reading them through the guessing reader besides.
-constexpr std::array kIconSides{16, 24, 32, 48, 64, 128, 256};
-// The sizes the window system is offered. X copies every offered size into a window property
-// as the window maps (the two largest alone are some 320 kB through the display connection, about
-// 18 ms of start-up); launchers and task switchers take the large icon from the installed theme.
-constexpr int kLargestOfferedSide = 64;
-
-// Every mode looks the same: this icon only ever marks a window.
-class ProgramIconEngine : public QIconEngine {
-  public:
-    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
-        // The smallest rendering that is big enough, else the biggest.
-        const int wanted = std::max(size.width(), size.height());
-        const auto it = std::find_if(kIconSides.begin(), kIconSides.end(), [wanted](int s) { return s >= wanted; });
-        const int side = it != kIconSides.end() ? *it : kIconSides.back();
-        QImage img = ReadPng(QStringLiteral(":/pictures/icon-%1.png").arg(side));
-        if (!img.isNull() && img.size() != size)
-            img = img.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        return QPixmap::fromImage(std::move(img));
-    }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        painter->drawPixmap(rect, pixmap((QSizeF(rect.size()) * dpr).toSize(), mode, state));
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-        QList<QSize> sizes;
-        for (const int side : kIconSides)
-            if (side <= kLargestOfferedSide)
-                sizes.append(QSize(side, side));
-        return sizes;
-    }
-
-    QIconEngine* clone() const override { return new ProgramIconEngine; }
-    QString key() const override { return QStringLiteral("MeridelProgramIcon"); }
-};
-
-// A button that is all picture: it fills the button, at whatever size the focus cue gives it.
-class PictureButton : public QAbstractButton {
-  public:
-    PictureButton(const QString& picture, QWidget* parent) : QAbstractButton(parent), picture_(picture) {
-        setFocusPolicy(Qt::StrongFocus);
-        setAttribute(Qt::WA_Hover);
-    }
-
-  protected:
-    // Enter presses the focused button, as on a native button row.
-    void keyPressEvent(QKeyEvent* e) override {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
-            click();
-            return;
-        }
-        QAbstractButton::keyPressEvent(e);
-    }
-
-    void paintEvent(QPaintEvent*) override {
-        const qreal dpr = devicePixelRatioF();
-        if (image_.isNull() || image_.devicePixelRatio() != dpr)
-            image_ = PictureFor(picture_, QSize(kButtonSide, kButtonSide), dpr);
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform); // 2 pixels smaller while focused
-        p.drawImage(QRectF(rect()), image_);
-        if (isDown())
-            p.fillRect(rect(), QColor(0, 0, 0, 70));
-        else if (underMouse())
-            p.fillRect(rect(), QColor(255, 255, 255, 28));
-    }
-
-  private:
-    QString picture_;
-    QImage image_;
-};
-
-// One of the two background pictures, drawn at the screen's pixel density; the grey one is
-// the coloured picture drained of colour.
-class BackgroundImage : public QWidget {
-  public:
-    BackgroundImage(bool grey, QWidget* parent) : QWidget(parent), grey_(grey) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        const qreal dpr = devicePixelRatioF();
-        if (image_.isNull() || image_.devicePixelRatio() != dpr) {
-            image_ = PictureFor(QStringLiteral("background"), QSize(400, 300), dpr);
-            if (grey_) {
-                // Premultiplied first: a see-through pixel drains to the grey it shows.
-                image_ = image_.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                             .convertToFormat(QImage::Format_Grayscale8);
-            }
-        }
-        QPainter p(this);
-        p.fillRect(rect(), grey_ ? QColor(128, 128, 128) : QColor(201, 225, 246));
-        p.drawImage(QPointF(0, 0), image_);
-    }
-
-  private:
-    bool grey_;
-    QImage image_;
-};
-
+// The main window's labels: on the picture, in Georgia 17, black.
 template <class Label = QLabel>
-Label* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text) {
-    auto* l = new Label(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(x, y, w, h);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    QFont f(QStringLiteral("Georgia"));
-    f.setPixelSize(17);
-    f.setStyleStrategy(QFont::PreferDefault);
-    l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    l->setPalette(pal);
-    return l;
+Label* MakeWindowLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
+    auto* label = WindowParts::MakeLabel<Label>(parent, name, text, place);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    QFont font = WindowParts::GeorgiaFont(17);
+    font.setStyleStrategy(QFont::PreferDefault);
+    label->setFont(font);
+    WindowParts::SetBlackText(label);
+    return label;
 }
 
-AirportCodeEdit* MakeCodeField(QWidget* parent, const char* name, int x, int y) {
-    auto* e = new AirportCodeEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setGeometry(x, y, 60, 25);
-    e->setFrame(false);
-    e->setText(QStringLiteral("SEA"));
-    e->setToolTip(QStringLiteral("Airport Code(f1/help)"));
-    QFont f(QStringLiteral("Georgia"));
-    f.setPixelSize(17);
-    e->setFont(f);
-    QPalette pal = e->palette();
-    pal.setColor(QPalette::Base, kFieldColour);
+// The two city code fields: "SEA" until the settings are read, Georgia 17, black on the fields' colour.
+AirportCodeEdit* MakeCityCodeField(QWidget* parent, const char* name, int x, int y) {
+    auto* field = WindowParts::MakeCodeField(parent, name, {x, y, 60, 25});
+    field->setText(QStringLiteral("SEA"));
+    field->setFont(WindowParts::GeorgiaFont(17));
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::Base, WindowParts::FieldColour());
     pal.setColor(QPalette::Text, Qt::black);
-    e->setPalette(pal);
-    return e;
+    field->setPalette(pal);
+    return field;
 }
 
 // A hint shown only while in effect; the text itself stays on the label as a property.
@@ -236,8 +95,6 @@ void MarkTime(QLabel* label, const Clock::ClockRow& row) {
 }
 
 } // namespace
-
-QIcon ProgramIcon() { return QIcon(new ProgramIconEngine); }
 
 QFont CityNameLabel::ShownFont() const {
     QFont f = font();
@@ -294,6 +151,12 @@ void CreateWindows() {
     SettingsFrmUnit::SettingsFrm = new SettingsFrmUnit::TSettingsFrm(nullptr);
     HelpFrmUnit::HelpFrm = new HelpFrmUnit::THelpFrm(nullptr);
     SearchFrmUnit::SearchFrm = new SearchFrmUnit::TSearchFrm(nullptr);
+    // Our own windows come after the designed ones; like them they build their controls when first shown.
+    FlightFrmUnit::FlightFrm = new FlightFrmUnit::TFlightFrm(nullptr);
+    PlannerFrmUnit::PlanFrm = new PlannerFrmUnit::TPlanFrm(nullptr);
+    PlannerFrmUnit::PlanFrm->ShowInShifter = [](FlightTimes::UtcTime utc) {
+        return MeridelFrm && MeridelFrm->ShowInShifter(utc);
+    };
     MeridelFrm->show();
 }
 
@@ -376,9 +239,7 @@ void TMeridelFrm::BuildControls() {
     const QIcon programIcon = QApplication::windowIcon();
     setWindowIcon(programIcon.isNull() ? ProgramIcon() : programIcon);
     setFixedSize(400, 300);
-    QFont f(QStringLiteral("Georgia"));
-    f.setPixelSize(18);
-    setFont(f);
+    setFont(WindowParts::GeorgiaFont(18));
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
@@ -411,7 +272,7 @@ void TMeridelFrm::BuildControls() {
     for (const auto& d : buttons) {
         auto* b = new PictureButton(QLatin1String(d.picture), this);
         b->setObjectName(QLatin1String(d.name));
-        b->setGeometry(d.x, 3, kButtonSide, kButtonSide);
+        b->setGeometry(d.x, 3, PictureButton::kSide, PictureButton::kSide);
         b->setToolTip(QLatin1String(d.hint));
         connect(b, &QAbstractButton::clicked, this, d.click);
         *d.slot = b;
@@ -419,21 +280,23 @@ void TMeridelFrm::BuildControls() {
     for (const auto& d : buttons) // the focus cue
         (*d.slot)->installEventFilter(this);
 
-    LocalDate_F = MakeLabel(this, "LocalDate_F", 6, 159, 96, 25, QStringLiteral("08-08-2088"));
-    LocalTime_F = MakeLabel(this, "LocalTime_F", 110, 159, 82, 25, QStringLiteral("08:33 PM"));
-    LocalCity_F = MakeLabel(this, "LocalCity_F", 203, 159, 60, 25, QStringLiteral("SEA"));
+    LocalDate_F = MakeWindowLabel(this, "LocalDate_F", QStringLiteral("08-08-2088"), {6, 159, 96, 25});
+    LocalTime_F = MakeWindowLabel(this, "LocalTime_F", QStringLiteral("08:33 PM"), {110, 159, 82, 25});
+    LocalCity_F = MakeWindowLabel(this, "LocalCity_F", QStringLiteral("SEA"), {203, 159, 60, 25});
     LocalCity_F->setToolTip(QStringLiteral("Local Airport Code"));
-    Label9 = MakeLabel(this, "Label9", 264, 159, 128, 21, QStringLiteral("Local Airport"));
+    Label9 = MakeWindowLabel(this, "Label9", QStringLiteral("Local Airport"), {264, 159, 128, 21});
 
-    City1Date_F = MakeLabel(this, "City1Date_F", 6, 185, 96, 25, QStringLiteral("08-08-2088"));
-    City1Time_F = MakeLabel(this, "City1Time_F", 110, 185, 82, 25, QStringLiteral("08:33 PM"));
-    City1ApcB = MakeCodeField(this, "City1ApcB", 198, 185);
-    City1Name_F = MakeLabel<CityNameLabel>(this, "City1Name_F", 264, 185, 128, 25, QStringLiteral("Xxxxxxxxxxx"));
+    City1Date_F = MakeWindowLabel(this, "City1Date_F", QStringLiteral("08-08-2088"), {6, 185, 96, 25});
+    City1Time_F = MakeWindowLabel(this, "City1Time_F", QStringLiteral("08:33 PM"), {110, 185, 82, 25});
+    City1ApcB = MakeCityCodeField(this, "City1ApcB", 198, 185);
+    City1Name_F =
+        MakeWindowLabel<CityNameLabel>(this, "City1Name_F", QStringLiteral("Xxxxxxxxxxx"), {264, 185, 128, 25});
 
-    City2Date_F = MakeLabel(this, "City2Date_F", 6, 212, 96, 25, QStringLiteral("08-08-2088"));
-    City2Time_F = MakeLabel(this, "City2Time_F", 110, 212, 82, 25, QStringLiteral("08:33 PM"));
-    City2ApcB = MakeCodeField(this, "City2ApcB", 198, 212);
-    City2Name_F = MakeLabel<CityNameLabel>(this, "City2Name_F", 264, 212, 128, 25, QStringLiteral("Xxxxxxxxxxx"));
+    City2Date_F = MakeWindowLabel(this, "City2Date_F", QStringLiteral("08-08-2088"), {6, 212, 96, 25});
+    City2Time_F = MakeWindowLabel(this, "City2Time_F", QStringLiteral("08:33 PM"), {110, 212, 82, 25});
+    City2ApcB = MakeCityCodeField(this, "City2ApcB", 198, 212);
+    City2Name_F =
+        MakeWindowLabel<CityNameLabel>(this, "City2Name_F", QStringLiteral("Xxxxxxxxxxx"), {264, 212, 128, 25});
 
     connect(City1ApcB, &AirportCodeEdit::keyUp, this, &TMeridelFrm::City1ApcBKeyUp);
     connect(City2ApcB, &AirportCodeEdit::keyUp, this, &TMeridelFrm::City2ApcBKeyUp);
@@ -452,7 +315,7 @@ void TMeridelFrm::BuildControls() {
     TimeCalcTB->hide();
     connect(TimeCalcTB, &QSlider::valueChanged, this, &TMeridelFrm::TimeCalcTBChange);
 
-    TimeCalcF = MakeLabel(this, "TimeCalcF", 326, 248, 66, 25, QStringLiteral("6D55M"));
+    TimeCalcF = MakeWindowLabel(this, "TimeCalcF", QStringLiteral("6D55M"), {326, 248, 66, 25});
     TimeCalcF->setToolTip(QStringLiteral("Days/Hours time has been shifted"));
 
     Timer1 = new QTimer(this);
@@ -483,8 +346,8 @@ void TMeridelFrm::FormCreate() {
     TimeCalcF->setText(QStringLiteral("0D0H"));
     TimeCalcTB->hide();
     QPalette pal = TimeCalcTB->palette();
-    pal.setColor(QPalette::Window, kFieldColour);
-    pal.setColor(QPalette::Button, kFieldColour);
+    pal.setColor(QPalette::Window, WindowParts::FieldColour());
+    pal.setColor(QPalette::Button, WindowParts::FieldColour());
     TimeCalcTB->setPalette(pal);
     TimeCalcTB->setAutoFillBackground(true);
     // A mark a day, from -168: Qt places them from the minimum at this interval, both ends included.
@@ -602,7 +465,7 @@ void TMeridelFrm::ExitBtnClick() {
 // set, not stepped, so that focus events that come in pairs of their own (window activation)
 // cannot make a button creep.
 void TMeridelFrm::ShrinkButton(QAbstractButton* button, bool focused) {
-    const int side = focused ? kButtonSide - 2 : kButtonSide;
+    const int side = focused ? PictureButton::kSide - 2 : PictureButton::kSide;
     button->resize(side, side);
 }
 
@@ -802,18 +665,14 @@ void TMeridelFrm::HideMinimisedToTray() {
 }
 
 void TMeridelFrm::FlightTimesClick() {
-    if (!FlightFrmUnit::FlightFrm)
-        FlightFrmUnit::FlightFrm = new FlightFrmUnit::TFlightFrm(nullptr);
-    ShowModalThenReturn(FlightFrmUnit::FlightFrm, this);
+    if (FlightFrmUnit::FlightFrm)
+        ShowModalThenReturn(FlightFrmUnit::FlightFrm, this);
     City1ApcB->setFocus(Qt::OtherFocusReason);
 }
 
 void TMeridelFrm::DayPlannerClick() {
-    if (!PlannerFrmUnit::PlanFrm) {
-        PlannerFrmUnit::PlanFrm = new PlannerFrmUnit::TPlanFrm(nullptr);
-        PlannerFrmUnit::PlanFrm->ShowInShifter = [this](FlightTimes::UtcTime utc) { return ShowInShifter(utc); };
-    }
-    ShowModalThenReturn(PlannerFrmUnit::PlanFrm, this);
+    if (PlannerFrmUnit::PlanFrm)
+        ShowModalThenReturn(PlannerFrmUnit::PlanFrm, this);
     if (!ShiftMode)
         City1ApcB->setFocus(Qt::OtherFocusReason);
 }

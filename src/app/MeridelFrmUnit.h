@@ -8,7 +8,6 @@
 #include "shared/CodeEntry.h"
 
 #include <QDialog>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -48,14 +47,12 @@ void RefreshClocks(double moment);
 // The program's start and end, shared by main() and the tests:
 // InstallQtPlatform puts in the real seams (sound, boxes, end of the event loop), the fonts
 // and the handlers of SIGTERM, SIGINT and SIGHUP; CreateWindows creates the main window (its
-// constructor runs FormCreate), then the settings, help and search windows, and shows the main
-// window; DestroyWindows deletes them in the reverse order, the main window last (FormDestroy
-// writes the settings file).
+// constructor runs FormCreate), then the settings, help, search, flight times and day planner
+// windows, and shows the main window; DestroyWindows deletes them in the reverse order, the main
+// window last (FormDestroy writes the settings file).
 void InstallQtPlatform(QApplication& app);
 void LoadFonts();
 
-// The program's icon, in every size the window system may want.
-QIcon ProgramIcon();
 void CreateWindows();
 void DestroyWindows();
 

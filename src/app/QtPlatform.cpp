@@ -3,6 +3,7 @@
 // the locale's separators and the end signals.
 #include "app/CanberraSound.h"
 #include "app/MeridelFrmUnit.h"
+#include "app/MeridelPictures.h"
 #include "app/UnixSignals.h"
 #include "app/X11Keyboard.h"
 #include "windows/WindowParts.h"

@@ -13,39 +13,39 @@ namespace {
 // Keys that are not characters, as Windows numbers them.
 int NamedKey(int key) {
     switch (key) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace: return Vk::Back;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Clear: return 12;
+    case Qt::Key_Backtab: return Vk::Tab;
+    case Qt::Key_Clear: return Vk::Clear;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
+    case Qt::Key_Enter: return Vk::Return;
+    case Qt::Key_Shift: return Vk::Shift;
+    case Qt::Key_Control: return Vk::Control;
     case Qt::Key_Alt:
-    case Qt::Key_AltGr: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Print: return 44;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Meta: return 91;
-    case Qt::Key_Menu: return 93;
-    case Qt::Key_NumLock: return 144;
-    case Qt::Key_ScrollLock: return 145;
+    case Qt::Key_AltGr: return Vk::Menu;
+    case Qt::Key_Pause: return Vk::Pause;
+    case Qt::Key_CapsLock: return Vk::Capital;
+    case Qt::Key_Escape: return Vk::Escape;
+    case Qt::Key_Space: return Vk::Space;
+    case Qt::Key_PageUp: return Vk::Prior;
+    case Qt::Key_PageDown: return Vk::Next;
+    case Qt::Key_End: return Vk::End;
+    case Qt::Key_Home: return Vk::Home;
+    case Qt::Key_Left: return Vk::Left;
+    case Qt::Key_Up: return Vk::Up;
+    case Qt::Key_Right: return Vk::Right;
+    case Qt::Key_Down: return Vk::Down;
+    case Qt::Key_Print: return Vk::Snapshot;
+    case Qt::Key_Insert: return Vk::Insert;
+    case Qt::Key_Delete: return Vk::Delete;
+    case Qt::Key_Meta: return Vk::LWin;
+    case Qt::Key_Menu: return Vk::Apps;
+    case Qt::Key_NumLock: return Vk::NumLock;
+    case Qt::Key_ScrollLock: return Vk::Scroll;
     default: break;
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 112 + (key - Qt::Key_F1);
+        return Vk::F1 + (key - Qt::Key_F1);
     return 0;
 }
 
@@ -53,14 +53,14 @@ int NamedKey(int key) {
 // keys of the keypad (NumLock off) are the navigation keys, as on Windows.
 int KeypadKey(int key) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return 96 + (key - Qt::Key_0);
+        return Vk::Numpad0 + (key - Qt::Key_0);
     switch (key) {
-    case Qt::Key_Asterisk: return 106;
-    case Qt::Key_Plus: return 107;
-    case Qt::Key_Comma: return 108;
-    case Qt::Key_Minus: return 109;
-    case Qt::Key_Period: return 110;
-    case Qt::Key_Slash: return 111;
+    case Qt::Key_Asterisk: return Vk::Multiply;
+    case Qt::Key_Plus: return Vk::Add;
+    case Qt::Key_Comma: return Vk::Separator;
+    case Qt::Key_Minus: return Vk::Subtract;
+    case Qt::Key_Period: return Vk::Decimal;
+    case Qt::Key_Slash: return Vk::Divide;
     default: return NamedKey(key);
     }
 }
@@ -85,27 +85,27 @@ int UsLayoutKey(int key) {
     case Qt::Key_ParenLeft: return '9';
     case Qt::Key_ParenRight: return '0';
     case Qt::Key_Semicolon:
-    case Qt::Key_Colon: return 186;
+    case Qt::Key_Colon: return Vk::Semicolon;
     case Qt::Key_Equal:
-    case Qt::Key_Plus: return 187;
+    case Qt::Key_Plus: return Vk::Equals;
     case Qt::Key_Comma:
-    case Qt::Key_Less: return 188;
+    case Qt::Key_Less: return Vk::Comma;
     case Qt::Key_Minus:
-    case Qt::Key_Underscore: return 189;
+    case Qt::Key_Underscore: return Vk::Minus;
     case Qt::Key_Period:
-    case Qt::Key_Greater: return 190;
+    case Qt::Key_Greater: return Vk::Period;
     case Qt::Key_Slash:
-    case Qt::Key_Question: return 191;
+    case Qt::Key_Question: return Vk::Slash;
     case Qt::Key_QuoteLeft:
-    case Qt::Key_AsciiTilde: return 192;
+    case Qt::Key_AsciiTilde: return Vk::Grave;
     case Qt::Key_BracketLeft:
-    case Qt::Key_BraceLeft: return 219;
+    case Qt::Key_BraceLeft: return Vk::BracketLeft;
     case Qt::Key_Backslash:
-    case Qt::Key_Bar: return 220;
+    case Qt::Key_Bar: return Vk::Backslash;
     case Qt::Key_BracketRight:
-    case Qt::Key_BraceRight: return 221;
+    case Qt::Key_BraceRight: return Vk::BracketRight;
     case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl: return 222;
+    case Qt::Key_QuoteDbl: return Vk::Apostrophe;
     default: return 0;
     }
 }
@@ -129,18 +129,18 @@ int VirtualKeyFromKeycode(quint32 keycode) {
             return row.keys[keycode - row.first];
     }
     switch (keycode) {
-    case 20: return 189; // -
-    case 21: return 187; // =
-    case 34: return 219; // [
-    case 35: return 221; // ]
-    case 47: return 186; // ;
-    case 48: return 222; // '
-    case 49: return 192; // `
-    case 51: return 220; // backslash
-    case 59: return 188; // ,
-    case 60: return 190; // .
-    case 61: return 191; // /
-    case 94: return 226; // the extra key of ISO keyboards
+    case 20: return Vk::Minus;
+    case 21: return Vk::Equals;
+    case 34: return Vk::BracketLeft;
+    case 35: return Vk::BracketRight;
+    case 47: return Vk::Semicolon;
+    case 48: return Vk::Apostrophe;
+    case 49: return Vk::Grave;
+    case 51: return Vk::Backslash;
+    case 59: return Vk::Comma;
+    case 60: return Vk::Period;
+    case 61: return Vk::Slash;
+    case 94: return Vk::Oem102;
     default: return 0;
     }
 }

@@ -10,6 +10,61 @@ class QKeyEvent;
 
 namespace MeridelFrmUnit {
 
+// The Windows virtual-key codes that VirtualKey gives and the code-entry routine reads, by their
+// Windows names. Letters and digits are their own ASCII codes ('A' to 'Z', '0' to '9').
+namespace Vk {
+enum : int {
+    Back = 8,
+    Tab = 9,
+    Clear = 12,
+    Return = 13,
+    Shift = 16,
+    Control = 17,
+    Menu = 18, // Alt
+    Pause = 19,
+    Capital = 20,
+    Escape = 27,
+    Space = 32,
+    Prior = 33, // Page Up
+    Next = 34,  // Page Down
+    End = 35,
+    Home = 36,
+    Left = 37,
+    Up = 38,
+    Right = 39,
+    Down = 40,
+    Snapshot = 44,
+    Insert = 45,
+    Delete = 46,
+    LWin = 91,
+    Apps = 93,
+    Numpad0 = 96, // to Numpad9 = 105
+    Multiply = 106,
+    Add = 107,
+    Separator = 108,
+    Subtract = 109,
+    Decimal = 110,
+    Divide = 111,
+    F1 = 112, // to F24 = 135
+    NumLock = 144,
+    Scroll = 145,
+    // The punctuation keys, named by what they type on a US keyboard.
+    Semicolon = 186,
+    Equals = 187,
+    Comma = 188,
+    Minus = 189,
+    Period = 190,
+    Slash = 191,
+    Grave = 192,
+    BracketLeft = 219,
+    Backslash = 220,
+    BracketRight = 221,
+    Apostrophe = 222,
+    Oem8 = 223,
+    Oem102 = 226, // the extra key of ISO keyboards
+};
+} // namespace Vk
+
 // The Windows virtual-key code of a Qt key event: letters and digits by key (not by the
 // character typed), keypad digits not as digits, US-layout punctuation as 186..192, 219..223;
 // 0 for a key without one.

@@ -3,6 +3,7 @@
 
 #include "airports/AirportData.h"
 #include "platform.h"
+#include "shared/AirportCodeEdit.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -54,7 +55,7 @@ void Finish(QLineEdit* field, std::string& typed) {
 }
 
 bool InRange(int vk, int lo, int hi) { return vk >= lo && vk <= hi; }
-bool PunctuationKey(int vk) { return InRange(vk, 186, 192) || InRange(vk, 219, 223); }
+bool PunctuationKey(int vk) { return InRange(vk, Vk::Semicolon, Vk::Grave) || InRange(vk, Vk::BracketLeft, Vk::Oem8); }
 
 } // namespace
 
@@ -87,7 +88,7 @@ void ApcKeyUp(QWidget* owner, QLineEdit* field, QLabel* label, int& index, std::
     };
 
     switch (vk) {
-    case 8: // Backspace
+    case Vk::Back:
         if (!typed.empty()) {
             typed.pop_back();
             index = AirportData::FindAirport(typed);
@@ -97,28 +98,28 @@ void ApcKeyUp(QWidget* owner, QLineEdit* field, QLabel* label, int& index, std::
             jumpTo(AirportData::FindAirport("AAA"));
         }
         return;
-    case 32: // Space, Page Up, Home
-    case 33:
-    case 36: jumpTo(1); return;
-    case 13: // Enter, F1
-    case 112:
+    case Vk::Space:
+    case Vk::Prior:
+    case Vk::Home: jumpTo(1); return;
+    case Vk::Return:
+    case Vk::F1:
         if (const std::string picked = SearchForCode ? SearchForCode(owner) : std::string(); !picked.empty())
             jumpTo(AirportData::FindAirport(picked));
         return;
-    case 34: // Page Down, End
-    case 35: jumpTo(AirportData::AirportCount()); return;
-    case 37: // Left, Up
-    case 38: jumpTo(AirportData::PreviousAirport(index)); return;
-    case 39: // Right, Down
-    case 40: jumpTo(AirportData::NextAirport(index)); return;
+    case Vk::Next:
+    case Vk::End: jumpTo(AirportData::AirportCount()); return;
+    case Vk::Left:
+    case Vk::Up: jumpTo(AirportData::PreviousAirport(index)); return;
+    case Vk::Right:
+    case Vk::Down: jumpTo(AirportData::NextAirport(index)); return;
     default: break;
     }
 
-    if ((shift & Qt::ShiftModifier) && (InRange(vk, 48, 90) || PunctuationKey(vk))) {
+    if ((shift & Qt::ShiftModifier) && (InRange(vk, '0', 'Z') || PunctuationKey(vk))) {
         refuse();
         return;
     }
-    if (InRange(vk, 48, 57) || InRange(vk, 65, 90)) {
+    if (InRange(vk, '0', '9') || InRange(vk, 'A', 'Z')) {
         typed += static_cast<char>(vk);
         index = AirportData::FindAirport(typed);
         show();
@@ -132,7 +133,8 @@ void ApcKeyUp(QWidget* owner, QLineEdit* field, QLabel* label, int& index, std::
         Finish(field, typed);
         return;
     }
-    if (InRange(vk, 58, 64) || PunctuationKey(vk))
+    // The codes between the digits and the letters, which no key has.
+    if (InRange(vk, '9' + 1, 'A' - 1) || PunctuationKey(vk))
         refuse();
 }
 

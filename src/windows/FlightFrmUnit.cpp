@@ -34,32 +34,18 @@ namespace {
 
 using namespace FlightTimes;
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
+using WindowParts::MakeLabel;
+// The labels beside the fields stand in the middle of their line.
+constexpr Qt::Alignment kOnTheLine = Qt::AlignLeft | Qt::AlignVCenter;
+
+QLineEdit* EditOf(const FlightControls& c, TFlightFrm::Value value) {
+    return value == TFlightFrm::Departure ? c.DepartE : value == TFlightFrm::Duration ? c.DurationE : c.ArriveE;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& placeholder, const QString& accessible,
-                    const QRect& place) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(place);
-    edit->setPlaceholderText(placeholder);
-    edit->setAccessibleName(accessible);
-    WindowParts::SetBackground(edit, WindowParts::FieldColour());
-    return edit;
-}
-
-MeridelFrmUnit::AirportCodeEdit* MakeCodeField(QWidget* parent, const char* name, const QString& accessible,
-                                               const QRect& place) {
-    auto* field = new MeridelFrmUnit::AirportCodeEdit(parent);
-    field->setObjectName(QString::fromLatin1(name));
-    field->setGeometry(place);
-    field->setFrame(false);
-    field->setToolTip(QStringLiteral("Airport Code(f1/help)"));
+// The window's two code fields, in the field colour to their edge, named for a screen reader.
+MeridelFrmUnit::AirportCodeEdit* MakeAirportField(QWidget* parent, const char* name, const QString& accessible,
+                                                  const QRect& place) {
+    auto* field = WindowParts::MakeCodeField(parent, name, place);
     field->setAccessibleName(accessible);
     field->setAccessibleDescription(QStringLiteral("Type a code; F1 or Enter searches"));
     WindowParts::SetBackground(field, WindowParts::FieldColour());
@@ -80,9 +66,12 @@ QString DayChange(int days) { return Q(DayChangeText(days)); }
 
 } // namespace
 
-TFlightFrm::TFlightFrm(QWidget* parent) : QDialog(parent) {
+TFlightFrm::TFlightFrm(QWidget* parent) : BuiltOnFirstUse(parent) {
     WindowParts::SetUpWindow(this, "FlightFrm", QStringLiteral("Meridel Flight Times"), {}, 15);
+}
 
+FlightControls TFlightFrm::BuildControls() {
+    FlightControls c;
     // Sized for the window's font: the date fields show their whole placeholder, the notes beside
     // them their longest text, and the result three sentences (an overlap and two rule notes).
     const QFontMetrics metrics(font());
@@ -94,65 +83,65 @@ TFlightFrm::TFlightFrm(QWidget* parent) : QDialog(parent) {
     const int width = std::max(460, noteLeft + noteWidth + 6), height = 380;
     setFixedSize(width, height);
 
-    auto* background = new WindowParts::Picture(QStringLiteral(":/windows/settings-background.svg"), this);
-    background->setObjectName(QStringLiteral("Image1"));
-    background->setGeometry(0, 0, width, height);
+    WindowParts::MakeBackground(this, QStringLiteral(":/windows/settings-background.svg"), {0, 0, width, height});
 
-    MakeLabel(this, "FromLabel", QStringLiteral("From"), {12, 12, 100, 25});
-    FromApcB = MakeCodeField(this, "FromApcB", QStringLiteral("From airport code"), {120, 12, 56, 25});
-    FromName_F = MakeLabel(this, "FromName_F", QString(), {188, 12, width - 200, 25});
-    MakeLabel(this, "ToLabel", QStringLiteral("To"), {12, 44, 100, 25});
-    ToApcB = MakeCodeField(this, "ToApcB", QStringLiteral("To airport code"), {120, 44, 56, 25});
-    ToName_F = MakeLabel(this, "ToName_F", QString(), {188, 44, width - 200, 25});
+    MakeLabel(this, "FromLabel", QStringLiteral("From"), {12, 12, 100, 25}, kOnTheLine);
+    c.FromApcB = MakeAirportField(this, "FromApcB", QStringLiteral("From airport code"), {120, 12, 56, 25});
+    c.FromName_F = MakeLabel(this, "FromName_F", QString(), {188, 12, width - 200, 25}, kOnTheLine);
+    MakeLabel(this, "ToLabel", QStringLiteral("To"), {12, 44, 100, 25}, kOnTheLine);
+    c.ToApcB = MakeAirportField(this, "ToApcB", QStringLiteral("To airport code"), {120, 44, 56, 25});
+    c.ToName_F = MakeLabel(this, "ToName_F", QString(), {188, 44, width - 200, 25}, kOnTheLine);
 
-    MakeLabel(this, "DepartLabel", QStringLiteral("Departure"), {12, 84, 100, 25});
-    DepartE =
-        MakeEdit(this, "DepartE", when, QStringLiteral("Departure, local time at From"), {120, 84, fieldWidth, 25});
-    DepartNote_F = MakeLabel(this, "DepartNote_F", QString(), {noteLeft, 84, noteWidth, 25});
-    MakeLabel(this, "DurationLabel", QStringLiteral("Flight time"), {12, 116, 100, 25});
-    DurationE = MakeEdit(this, "DurationE", QStringLiteral("H:MM"), QStringLiteral("Flight time, hours and minutes"),
-                         {120, 116, fieldWidth, 25});
-    DurationNote_F = MakeLabel(this, "DurationNote_F", QString(), {noteLeft, 116, noteWidth, 25});
-    MakeLabel(this, "ArriveLabel", QStringLiteral("Arrival"), {12, 148, 100, 25});
-    ArriveE = MakeEdit(this, "ArriveE", when, QStringLiteral("Arrival, local time at To"), {120, 148, fieldWidth, 25});
-    ArriveNote_F = MakeLabel(this, "ArriveNote_F", QString(), {noteLeft, 148, noteWidth, 25});
+    MakeLabel(this, "DepartLabel", QStringLiteral("Departure"), {12, 84, 100, 25}, kOnTheLine);
+    c.DepartE = WindowParts::MakeEditField(this, "DepartE", when, QStringLiteral("Departure, local time at From"),
+                                           {120, 84, fieldWidth, 25});
+    c.DepartNote_F = MakeLabel(this, "DepartNote_F", QString(), {noteLeft, 84, noteWidth, 25}, kOnTheLine);
+    MakeLabel(this, "DurationLabel", QStringLiteral("Flight time"), {12, 116, 100, 25}, kOnTheLine);
+    c.DurationE =
+        WindowParts::MakeEditField(this, "DurationE", QStringLiteral("H:MM"),
+                                   QStringLiteral("Flight time, hours and minutes"), {120, 116, fieldWidth, 25});
+    c.DurationNote_F = MakeLabel(this, "DurationNote_F", QString(), {noteLeft, 116, noteWidth, 25}, kOnTheLine);
+    MakeLabel(this, "ArriveLabel", QStringLiteral("Arrival"), {12, 148, 100, 25}, kOnTheLine);
+    c.ArriveE = WindowParts::MakeEditField(this, "ArriveE", when, QStringLiteral("Arrival, local time at To"),
+                                           {120, 148, fieldWidth, 25});
+    c.ArriveNote_F = MakeLabel(this, "ArriveNote_F", QString(), {noteLeft, 148, noteWidth, 25}, kOnTheLine);
 
-    Result_F = MakeLabel(this, "Result_F", QString(), {12, 184, width - 24, height - 184 - 54});
-    Result_F->setWordWrap(true);
-    Result_F->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Result_F->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    c.Result_F = MakeLabel(this, "Result_F", QString(), {12, 184, width - 24, height - 184 - 54});
+    c.Result_F->setWordWrap(true);
+    c.Result_F->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    ExitBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::OK,
-                                            QRect((width - 79) / 2, height - 42, 79, 33));
-    connect(ExitBtn, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    c.ExitBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::OK,
+                                              QRect((width - 79) / 2, height - 42, 79, 33));
+    connect(c.ExitBtn, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
 
     // The order of the sentence "from, to, departure, flight time, arrival".
-    setTabOrder(FromApcB, ToApcB);
-    setTabOrder(ToApcB, DepartE);
-    setTabOrder(DepartE, DurationE);
-    setTabOrder(DurationE, ArriveE);
-    setTabOrder(ArriveE, ExitBtn);
+    setTabOrder(c.FromApcB, c.ToApcB);
+    setTabOrder(c.ToApcB, c.DepartE);
+    setTabOrder(c.DepartE, c.DurationE);
+    setTabOrder(c.DurationE, c.ArriveE);
+    setTabOrder(c.ArriveE, c.ExitBtn);
 
-    connect(FromApcB, &MeridelFrmUnit::AirportCodeEdit::keyUp, this, [this](Qt::KeyboardModifiers shift, int vk) {
-        MeridelFrmUnit::ApcKeyUp(this, FromApcB, FromName_F, FromIndex, FromTyped, shift, vk);
+    connect(c.FromApcB, &MeridelFrmUnit::AirportCodeEdit::keyUp, this, [this](Qt::KeyboardModifiers shift, int vk) {
+        MeridelFrmUnit::ApcKeyUp(this, Controls().FromApcB, Controls().FromName_F, FromIndex, FromTyped, shift, vk);
         Recalculate();
     });
-    connect(ToApcB, &MeridelFrmUnit::AirportCodeEdit::keyUp, this, [this](Qt::KeyboardModifiers shift, int vk) {
-        MeridelFrmUnit::ApcKeyUp(this, ToApcB, ToName_F, ToIndex, ToTyped, shift, vk);
+    connect(c.ToApcB, &MeridelFrmUnit::AirportCodeEdit::keyUp, this, [this](Qt::KeyboardModifiers shift, int vk) {
+        MeridelFrmUnit::ApcKeyUp(this, Controls().ToApcB, Controls().ToName_F, ToIndex, ToTyped, shift, vk);
         Recalculate();
     });
     for (Value v : {Departure, Duration, Arrival})
-        connect(Edit(v), &QLineEdit::textEdited, this, [this, v] { Typed(v); });
-    for (QWidget* control : std::initializer_list<QWidget*>{FromApcB, ToApcB, DepartE, DurationE, ArriveE, ExitBtn})
+        connect(EditOf(c, v), &QLineEdit::textEdited, this, [this, v] { Typed(v); });
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{c.FromApcB, c.ToApcB, c.DepartE, c.DurationE, c.ArriveE, c.ExitBtn})
         WindowParts::IgnoreStrayReleases(control);
+    return c;
 }
 
-QLineEdit* TFlightFrm::Edit(Value value) const {
-    return value == Departure ? DepartE : value == Duration ? DurationE : ArriveE;
-}
+QLineEdit* TFlightFrm::Edit(Value value) { return EditOf(Controls(), value); }
 
-QLabel* TFlightFrm::Note(Value value) const {
-    return value == Departure ? DepartNote_F : value == Duration ? DurationNote_F : ArriveNote_F;
+QLabel* TFlightFrm::Note(Value value) {
+    const FlightControls& c = Controls();
+    return value == Departure ? c.DepartNote_F : value == Duration ? c.DurationNote_F : c.ArriveNote_F;
 }
 
 void TFlightFrm::Typed(Value value) {
@@ -185,7 +174,7 @@ void TFlightFrm::Recalculate() {
     }
     auto problem = [this, computed](const QString& text) {
         SetComputed(computed, QString(), QString(), false);
-        Result_F->setText(text);
+        Controls().Result_F->setText(text);
     };
 
     FlightQuery query;
@@ -281,7 +270,7 @@ void TFlightFrm::Recalculate() {
                    toFollowed = FollowedAt(ToIndex, r.arrival.utc, ClockSource::Zones);
     if (const std::string notes = RuleNotes(FromIndex, fromFollowed, ToIndex, toFollowed); !notes.empty())
         text += QStringLiteral(" ") + Q(notes);
-    Result_F->setText(text);
+    Controls().Result_F->setText(text);
 }
 
 void TFlightFrm::showEvent(QShowEvent* event) {
@@ -289,16 +278,17 @@ void TFlightFrm::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     WindowParts::MoveOntoAScreen(this, QPoint(INIUnit::Settings.CalcLeft, INIUnit::Settings.CalcTop));
+    const FlightControls& c = Controls();
     // A first showing starts from the two city rows of the main window.
     if (FromIndex < 1 || FromIndex > AirportData::AirportCount())
         FromIndex = MeridelFrmUnit::City1Index;
     if (ToIndex < 1 || ToIndex > AirportData::AirportCount())
         ToIndex = MeridelFrmUnit::City2Index;
-    FromApcB->setText(Q(AirportData::AirportCode(FromIndex)));
-    FromName_F->setText(Q(AirportData::ShortCityName(FromIndex)));
-    ToApcB->setText(Q(AirportData::AirportCode(ToIndex)));
-    ToName_F->setText(Q(AirportData::ShortCityName(ToIndex)));
-    FromApcB->setFocus(Qt::OtherFocusReason);
+    c.FromApcB->setText(Q(AirportData::AirportCode(FromIndex)));
+    c.FromName_F->setText(Q(AirportData::ShortCityName(FromIndex)));
+    c.ToApcB->setText(Q(AirportData::AirportCode(ToIndex)));
+    c.ToName_F->setText(Q(AirportData::ShortCityName(ToIndex)));
+    c.FromApcB->setFocus(Qt::OtherFocusReason);
     Recalculate();
 }
 

@@ -3,6 +3,8 @@
 // whichever two the user typed last decide the third.
 #pragma once
 
+#include "windows/WindowParts.h"
+
 #include <QDialog>
 #include <string>
 
@@ -16,13 +18,8 @@ class AirportCodeEdit;
 
 namespace FlightFrmUnit {
 
-class TFlightFrm : public QDialog {
-    Q_OBJECT
-  public:
-    explicit TFlightFrm(QWidget* parent = nullptr);
-
-    enum Value { Departure, Duration, Arrival };
-
+// The window's controls, built on first use (WindowParts::BuiltOnFirstUse).
+struct FlightControls {
     MeridelFrmUnit::AirportCodeEdit* FromApcB = nullptr;
     QLabel* FromName_F = nullptr;
     MeridelFrmUnit::AirportCodeEdit* ToApcB = nullptr;
@@ -35,6 +32,14 @@ class TFlightFrm : public QDialog {
     QLabel* ArriveNote_F = nullptr;
     QLabel* Result_F = nullptr;
     QPushButton* ExitBtn = nullptr;
+};
+
+class TFlightFrm : public WindowParts::BuiltOnFirstUse<FlightControls> {
+    Q_OBJECT
+  public:
+    explicit TFlightFrm(QWidget* parent = nullptr);
+
+    enum Value { Departure, Duration, Arrival };
 
     // Recomputes the value the user did not give last; called on every change.
     void Recalculate();
@@ -46,15 +51,17 @@ class TFlightFrm : public QDialog {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    FlightControls BuildControls() override;
     void Typed(Value value);
-    QLineEdit* Edit(Value value) const;
-    QLabel* Note(Value value) const;
+    QLineEdit* Edit(Value value);
+    QLabel* Note(Value value);
     void SetComputed(Value value, const QString& text, const QString& note, bool dst);
 
     Value order_[3] = {Departure, Duration, Arrival}; // most recently typed first
     bool writing_ = false;                            // the window itself is filling a field
 };
 
+// The one window, created with the others at start (CreateWindows) and deleted with them.
 extern TFlightFrm* FlightFrm;
 extern int FromIndex, ToIndex;
 extern std::string FromTyped, ToTyped;

@@ -6,7 +6,6 @@
 
 #include <QDialog>
 #include <QStringList>
-#include <string>
 
 class QLabel;
 class QPlainTextEdit;
@@ -14,7 +13,15 @@ class QPushButton;
 
 namespace HelpFrmUnit {
 
-class THelpFrm : public WindowParts::BuiltOnFirstShowing {
+// The window's controls, built on first use (WindowParts::BuiltOnFirstUse).
+struct HelpControls {
+    QWidget* Image1 = nullptr;
+    QLabel* VersionInfo = nullptr;
+    QPlainTextEdit* HelpTextM = nullptr;
+    QPushButton* ExitBtn = nullptr;
+};
+
+class THelpFrm : public WindowParts::BuiltOnFirstUse<HelpControls> {
     Q_OBJECT
   public:
     explicit THelpFrm(QWidget* parent = nullptr); // FormCreate
@@ -22,12 +29,6 @@ class THelpFrm : public WindowParts::BuiltOnFirstShowing {
 
     void ExitBtnClick();
     void HelpTextMKeyUp(int key);
-
-    // The controls: null until the first showing (see BuiltOnFirstShowing).
-    QWidget* Image1 = nullptr;
-    QLabel* VersionInfo = nullptr;
-    QPlainTextEdit* HelpTextM = nullptr;
-    QPushButton* ExitBtn = nullptr;
 
   public slots:
     void reject() override; // Escape and the close box: as OK
@@ -38,7 +39,7 @@ class THelpFrm : public WindowParts::BuiltOnFirstShowing {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void BuildControls() override;
+    HelpControls BuildControls() override;
 
     bool shownBefore_ = false;
     bool guideFilled_ = false;
@@ -51,10 +52,4 @@ QStringList GuideLines();
 // The text after the version in VersionInfo.
 extern const char* const kClosingNotice;
 
-} // namespace HelpFrmUnit
-
-namespace HelpFrmUnit {
-// The four version numbers of a program file put into the pattern's placeholders; empty when
-// the file carries no version information. An empty file name means the program's own file.
-void GetFileVersion(const std::string& fileName, const std::string& pattern, std::string& result);
 } // namespace HelpFrmUnit

@@ -40,6 +40,12 @@ constexpr int kMargin = 12;
 
 QString Q(const std::string& text) { return MeridelFrmUnit::ToQString(text); }
 
+// The PC's clock in UTC, to the minute.
+FlightTimes::UtcTime UtcNowToTheMinute() {
+    const double sinceEpoch = (Platform::UtcNow() - DateTime::EncodeDate(1970, 1, 1)) * 1440.0;
+    return FlightTimes::UtcTime{minutes{std::llround(std::floor(sinceEpoch))}};
+}
+
 std::string IsoDate(year_month_day d) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
@@ -66,35 +72,31 @@ QColor Shade(const std::optional<SunTimes::Light>& light) {
 
 } // namespace
 
-TPlanFrm::TPlanFrm(QWidget* parent) : QDialog(parent) {
+TPlanFrm::TPlanFrm(QWidget* parent) : BuiltOnFirstUse(parent) {
     WindowParts::SetUpWindow(this, "PlanFrm", QStringLiteral("Meridel Day Planner"), {}, 15);
+}
 
-    Grid = new PlanGrid(this);
-    const int gridWidth = kMaxColumns * Grid->ColumnWidth();
+PlanControls TPlanFrm::BuildControls() {
+    PlanControls c;
+    c.Grid = new PlanGrid(this);
+    const int gridWidth = kMaxColumns * c.Grid->ColumnWidth();
     const int width = kMargin + kHeadWidth + gridWidth + kMargin;
-    const int gridTop = 52, gridHeight = 4 * Grid->RowHeight();
+    const int gridTop = 52, gridHeight = 4 * c.Grid->RowHeight();
     const int height = gridTop + gridHeight + 100;
     setFixedSize(width, height);
 
-    auto* background = new WindowParts::Picture(QStringLiteral(":/windows/settings-background.svg"), this);
-    background->setObjectName(QStringLiteral("Image1"));
-    background->setGeometry(0, 0, width, height);
-    background->lower();
+    WindowParts::MakeBackground(this, QStringLiteral(":/windows/settings-background.svg"), {0, 0, width, height});
 
     auto* dateLabel = new QLabel(QStringLiteral("&Date"), this);
     dateLabel->setGeometry(kMargin, 12, 48, 25);
-    DateE = new QLineEdit(this);
-    DateE->setObjectName(QStringLiteral("DateE"));
-    DateE->setGeometry(kMargin + 50, 12,
-                       std::max(120, fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 20), 25);
-    DateE->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
-    DateE->setAccessibleName(QStringLiteral("Date at the local airport"));
-    DateE->setToolTip(QStringLiteral("Type a date; PgUp/PgDn a day, Home today"));
-    WindowParts::SetBackground(DateE, WindowParts::FieldColour());
-    dateLabel->setBuddy(DateE);
-    DayName_F = new QLabel(this);
-    DayName_F->setObjectName(QStringLiteral("DayName_F"));
-    DayName_F->setGeometry(DateE->geometry().right() + 12, 12, 360, 25);
+    c.DateE = WindowParts::MakeEditField(
+        this, "DateE", QStringLiteral("YYYY-MM-DD"), QStringLiteral("Date at the local airport"),
+        {kMargin + 50, 12, std::max(120, fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 20), 25});
+    c.DateE->setToolTip(QStringLiteral("Type a date; PgUp/PgDn a day, Home today"));
+    dateLabel->setBuddy(c.DateE);
+    c.DayName_F = new QLabel(this);
+    c.DayName_F->setObjectName(QStringLiteral("DayName_F"));
+    c.DayName_F->setGeometry(c.DateE->geometry().right() + 12, 12, 360, 25);
     auto* keys =
         new QLabel(QStringLiteral("PgUp/PgDn a day, Home today, Left/Right an hour, Enter to the shifter"), this);
     keys->setGeometry(width - kMargin - 520, 12, 520, 25);
@@ -103,43 +105,42 @@ TPlanFrm::TPlanFrm(QWidget* parent) : QDialog(parent) {
     for (int r = 0; r < 4; ++r) {
         auto* name = new QLabel(this);
         name->setObjectName(QStringLiteral("RowName%1_F").arg(r));
-        name->setGeometry(kMargin, gridTop + r * Grid->RowHeight(), kHeadWidth - 6, Grid->RowHeight());
+        name->setGeometry(kMargin, gridTop + r * c.Grid->RowHeight(), kHeadWidth - 6, c.Grid->RowHeight());
         name->setWordWrap(true);
-        RowName_F[static_cast<std::size_t>(r)] = name;
+        c.RowName_F[static_cast<std::size_t>(r)] = name;
     }
-    Grid->setGeometry(kMargin + kHeadWidth, gridTop, gridWidth, gridHeight);
+    c.Grid->setGeometry(kMargin + kHeadWidth, gridTop, gridWidth, gridHeight);
 
-    Note_F = new QLabel(this);
-    Note_F->setObjectName(QStringLiteral("Note_F"));
-    Note_F->setGeometry(kMargin, gridTop + gridHeight + 8, width - 2 * kMargin, 44);
-    Note_F->setWordWrap(true);
-    Note_F->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    c.Note_F = new QLabel(this);
+    c.Note_F->setObjectName(QStringLiteral("Note_F"));
+    c.Note_F->setGeometry(kMargin, gridTop + gridHeight + 8, width - 2 * kMargin, 44);
+    c.Note_F->setWordWrap(true);
+    c.Note_F->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    ExitBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::OK,
-                                            QRect((width - 79) / 2, height - 42, 79, 33));
-    connect(ExitBtn, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    c.ExitBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::OK,
+                                              QRect((width - 79) / 2, height - 42, 79, 33));
+    connect(c.ExitBtn, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
 
-    connect(DateE, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(c.DateE, &QLineEdit::textEdited, this, [this](const QString& text) {
         const auto midnight = FlightTimes::ParseLocal(text.trimmed().toStdString() + " 00:00");
         if (text.trimmed().size() != 10 || !midnight) {
-            Note_F->setText(QStringLiteral("Type a date as YYYY-MM-DD."));
+            Controls().Note_F->setText(QStringLiteral("Type a date as YYYY-MM-DD."));
             return;
         }
         writing_ = true;
         ShowDate(year_month_day{floor<days>(*midnight)});
         writing_ = false;
     });
-    setTabOrder(Grid, DateE);
-    setTabOrder(DateE, ExitBtn);
-    for (QWidget* control : std::initializer_list<QWidget*>{DateE, Grid, ExitBtn})
+    setTabOrder(c.Grid, c.DateE);
+    setTabOrder(c.DateE, c.ExitBtn);
+    for (QWidget* control : std::initializer_list<QWidget*>{c.DateE, c.Grid, c.ExitBtn})
         WindowParts::IgnoreStrayReleases(control);
+    return c;
 }
 
 year_month_day TPlanFrm::Today() const {
-    const double sinceEpoch = (Platform::UtcNow() - DateTime::EncodeDate(1970, 1, 1)) * 1440.0;
-    const FlightTimes::UtcTime now{minutes{std::llround(std::floor(sinceEpoch))}};
     const auto clock = rows_.empty() ? DayPlanner::UtcClock() : rows_[0].source.clock;
-    return year_month_day{floor<days>(FlightTimes::ToLocal(clock, now))};
+    return year_month_day{floor<days>(FlightTimes::ToLocal(clock, UtcNowToTheMinute()))};
 }
 
 void TPlanFrm::showEvent(QShowEvent* event) {
@@ -151,8 +152,7 @@ void TPlanFrm::showEvent(QShowEvent* event) {
                                                                : std::nullopt);
     // The airports the main window shows now; the day the local airport has now.
     rows_.clear();
-    const double sinceEpoch = (Platform::UtcNow() - DateTime::EncodeDate(1970, 1, 1)) * 1440.0;
-    const FlightTimes::UtcTime now{minutes{std::llround(std::floor(sinceEpoch))}};
+    const FlightTimes::UtcTime now = UtcNowToTheMinute();
     for (const int index : {MeridelFrmUnit::LocalIndex, MeridelFrmUnit::City1Index, MeridelFrmUnit::City2Index}) {
         Row row;
         row.index = index;
@@ -172,7 +172,7 @@ void TPlanFrm::showEvent(QShowEvent* event) {
     utc.source.clock = DayPlanner::UtcClock();
     rows_.push_back(std::move(utc));
     timeFormat_ = DayPlanner::ShortTimeFormat(s.TimeFormat);
-    Grid->setFocus(Qt::OtherFocusReason);
+    Controls().Grid->setFocus(Qt::OtherFocusReason);
     ShowDate(Today());
 }
 
@@ -185,12 +185,13 @@ void TPlanFrm::hideEvent(QHideEvent* event) {
 }
 
 void TPlanFrm::ShowDate(year_month_day date) {
+    const PlanControls& c = Controls();
     if (!date.ok() || date.year() < year{1} || date.year() > year{9998})
         return;
     const bool sameDay = date == date_ && !plan_.columns.empty();
     date_ = date;
     if (!writing_)
-        DateE->setText(Q(IsoDate(date)));
+        c.DateE->setText(Q(IsoDate(date)));
     Recompute();
     if (!sameDay) {
         // The same hour of the new day where it has one: working hours start at 9.
@@ -198,13 +199,14 @@ void TPlanFrm::ShowDate(year_month_day date) {
                                static_cast<int>(plan_.columns.size()) - 1);
     }
     const QString today = date == Today() ? QStringLiteral(", today") : QString();
-    DayName_F->setText(WeekdayName(local_days{date}) + today +
-                       QStringLiteral(", %1 hours at %2").arg(plan_.columns.size()).arg(rows_[0].code));
-    Note_F->clear();
+    c.DayName_F->setText(WeekdayName(local_days{date}) + today +
+                         QStringLiteral(", %1 hours at %2").arg(plan_.columns.size()).arg(rows_[0].code));
+    c.Note_F->clear();
     Select(selected_);
 }
 
 void TPlanFrm::Recompute() {
+    const PlanControls& c = Controls();
     // The database is asked about the day shown, not today.
     const FlightTimes::UtcTime noon{sys_days{date_} + hours{12}};
     std::vector<DayPlanner::Place> places;
@@ -219,7 +221,7 @@ void TPlanFrm::Recompute() {
 
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         const Row& row = rows_[r];
-        QLabel* label = RowName_F[r];
+        QLabel* label = c.RowName_F[r];
         const bool utc = r + 1 == rows_.size();
         const QString role = r == 0 ? QStringLiteral("local airport") : QStringLiteral("city %1").arg(r);
         label->setText(utc ? QStringLiteral("UTC") : row.code + QLatin1Char('\n') + row.name);
@@ -240,7 +242,7 @@ void TPlanFrm::Recompute() {
                                      : QStringLiteral("%1 row, %2, %3").arg(role, row.code, row.name));
         label->setAccessibleDescription(tip);
     }
-    Grid->update();
+    c.Grid->update();
 }
 
 void TPlanFrm::StepDays(int n) { ShowDate(year_month_day{sys_days{date_} + days{n}}); }
@@ -248,16 +250,17 @@ void TPlanFrm::StepDays(int n) { ShowDate(year_month_day{sys_days{date_} + days{
 void TPlanFrm::ShowToday() { ShowDate(Today()); }
 
 void TPlanFrm::Select(int column) {
+    const PlanControls& c = Controls();
     if (plan_.columns.empty())
         return;
     selected_ = std::clamp(column, 0, static_cast<int>(plan_.columns.size()) - 1);
     const QString text = ColumnText(selected_);
-    Grid->setAccessibleName(text);
-    Note_F->setText(text);
-    Grid->setAccessibleDescription(plan_.columns[static_cast<std::size_t>(selected_)].allWork
-                                       ? QStringLiteral("All three in working hours")
-                                       : QString());
-    Grid->update();
+    c.Grid->setAccessibleName(text);
+    c.Note_F->setText(text);
+    c.Grid->setAccessibleDescription(plan_.columns[static_cast<std::size_t>(selected_)].allWork
+                                         ? QStringLiteral("All three in working hours")
+                                         : QString());
+    c.Grid->update();
 }
 
 void TPlanFrm::EnterOnSelected() {
@@ -268,7 +271,8 @@ void TPlanFrm::EnterOnSelected() {
         done(QDialog::Accepted);
         return;
     }
-    Note_F->setText(QStringLiteral("That hour is beyond the time shifter's week (168 hours either side of now)."));
+    Controls().Note_F->setText(
+        QStringLiteral("That hour is beyond the time shifter's week (168 hours either side of now)."));
 }
 
 QString TPlanFrm::ColumnText(int column) const {
@@ -328,7 +332,7 @@ void TPlanFrm::keyPressEvent(QKeyEvent* event) {
     }
     // Enter in the date field goes to the hours, never to a default button.
     if (WindowParts::IsEnterKey(event->key())) {
-        Grid->setFocus(Qt::OtherFocusReason);
+        Controls().Grid->setFocus(Qt::OtherFocusReason);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -5,6 +5,7 @@
 
 #include "flight/FlightTimes.h"
 #include "planner/DayPlanner.h"
+#include "windows/WindowParts.h"
 
 #include <QDialog>
 #include <QString>
@@ -23,17 +24,20 @@ namespace PlannerFrmUnit {
 
 class PlanGrid;
 
-class TPlanFrm : public QDialog {
-    Q_OBJECT
-  public:
-    explicit TPlanFrm(QWidget* parent = nullptr);
-
+// The window's controls, built on first use (WindowParts::BuiltOnFirstUse).
+struct PlanControls {
     QLineEdit* DateE = nullptr;
     QLabel* DayName_F = nullptr;
     std::array<QLabel*, 4> RowName_F{}; // local airport, City1, City2, UTC
     PlanGrid* Grid = nullptr;
     QLabel* Note_F = nullptr;
     QPushButton* ExitBtn = nullptr;
+};
+
+class TPlanFrm : public WindowParts::BuiltOnFirstUse<PlanControls> {
+    Q_OBJECT
+  public:
+    explicit TPlanFrm(QWidget* parent = nullptr);
 
     // Set by the main window: shows an instant in its time shifter; false when the instant lies
     // beyond the shifter's week.
@@ -69,6 +73,7 @@ class TPlanFrm : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    PlanControls BuildControls() override;
     void Recompute();
     std::chrono::year_month_day Today() const;
 
@@ -101,7 +106,7 @@ class PlanGrid : public QWidget {
     int rowHeight_ = 48;
 };
 
-// The one window, created on first use by the main window and deleted with the others.
+// The one window, created with the others at start (CreateWindows) and deleted with them.
 extern TPlanFrm* PlanFrm;
 
 } // namespace PlannerFrmUnit

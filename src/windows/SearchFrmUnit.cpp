@@ -33,64 +33,63 @@ std::string EntryCode(const QListWidgetItem* item) { return item->data(Qt::UserR
 
 } // namespace
 
-TSearchFrm::TSearchFrm(QWidget* parent) : BuiltOnFirstShowing(parent) {
+TSearchFrm::TSearchFrm(QWidget* parent) : BuiltOnFirstUse(parent) {
     WindowParts::SetUpWindow(this, "SearchFrm", QStringLiteral("Meridel Search"));
     setFixedSize(350, 584);
     // FormCreate; the search field it empties is built empty on the first showing.
     move(INIUnit::Settings.SearchLeft, INIUnit::Settings.SearchTop);
 }
 
-void TSearchFrm::BuildControls() {
-    Image1 = new WindowParts::Picture(QStringLiteral(":/windows/search-background.svg"), this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 350, 600);
+SearchControls TSearchFrm::BuildControls() {
+    SearchControls c;
+    c.Image1 = WindowParts::MakeBackground(this, QStringLiteral(":/windows/search-background.svg"), {0, 0, 350, 600});
 
-    Label1 = new QLabel(QStringLiteral("Type a string to search airport codes and city names. Highlight an airport "
-                                       "in the list box and press enter or OK to select it."),
-                        this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(8, 10, 335, 63);
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setAccessibleName(Label1->text());
+    c.Label1 =
+        WindowParts::MakeLabel(this, "Label1",
+                               QStringLiteral("Type a string to search airport codes and city names. Highlight an "
+                                              "airport in the list box and press enter or OK to select it."),
+                               {8, 10, 335, 63});
+    c.Label1->setWordWrap(true);
+    c.Label1->setAccessibleName(c.Label1->text());
 
-    SearchF = new QLineEdit(this);
-    SearchF->setObjectName(QStringLiteral("SearchF"));
-    SearchF->setGeometry(8, 96, 335, 25);
-    SearchF->setFrame(false);
-    WindowParts::SetBackground(SearchF, WindowParts::FieldColour());
-    SearchF->setAccessibleName(QStringLiteral("Search text"));
-    SearchF->setAccessibleDescription(QStringLiteral("Any part of an airport code, city or country"));
+    c.SearchF = new QLineEdit(this);
+    c.SearchF->setObjectName(QStringLiteral("SearchF"));
+    c.SearchF->setGeometry(8, 96, 335, 25);
+    c.SearchF->setFrame(false);
+    WindowParts::SetBackground(c.SearchF, WindowParts::FieldColour());
+    c.SearchF->setAccessibleName(QStringLiteral("Search text"));
+    c.SearchF->setAccessibleDescription(QStringLiteral("Any part of an airport code, city or country"));
 
-    CityListBox = new QListWidget(this);
-    CityListBox->setObjectName(QStringLiteral("CityListBox"));
-    CityListBox->setGeometry(8, 144, 335, 373);
-    CityListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    CityListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    c.CityListBox = new QListWidget(this);
+    c.CityListBox->setObjectName(QStringLiteral("CityListBox"));
+    c.CityListBox->setGeometry(8, 144, 335, 373);
+    c.CityListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    c.CityListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Long lines are cut at the edge, as in a plain list box; each shows whole in its tooltip.
-    CityListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    WindowParts::SetBackground(CityListBox, WindowParts::FieldColour());
-    CityListBox->viewport()->setAutoFillBackground(true);
-    CityListBox->setAccessibleName(QStringLiteral("Airports found"));
+    c.CityListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    WindowParts::SetBackground(c.CityListBox, WindowParts::FieldColour());
+    c.CityListBox->viewport()->setAutoFillBackground(true);
+    c.CityListBox->setAccessibleName(QStringLiteral("Airports found"));
 
     // Neither button is the default: Enter in the search field moves into the list instead.
-    CancelBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::Cancel, QRect(48, 536, 79, 33));
-    ExitBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::OK, QRect(224, 536, 79, 33));
+    c.CancelBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::Cancel, QRect(48, 536, 79, 33));
+    c.ExitBtn = WindowParts::MakeDialogButton(this, WindowParts::DialogButton::OK, QRect(224, 536, 79, 33));
 
-    setTabOrder(SearchF, CityListBox);
-    setTabOrder(CityListBox, CancelBtn);
-    setTabOrder(CancelBtn, ExitBtn);
+    setTabOrder(c.SearchF, c.CityListBox);
+    setTabOrder(c.CityListBox, c.CancelBtn);
+    setTabOrder(c.CancelBtn, c.ExitBtn);
 
-    connect(SearchF, &QLineEdit::textChanged, this, [this] { SearchFChange(); });
-    connect(CityListBox, &QListWidget::itemSelectionChanged, this, [this] { CityListBoxSelectionChange(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
-    connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
-    SearchF->installEventFilter(this);
-    CityListBox->installEventFilter(this);
-    CityListBox->viewport()->installEventFilter(this);
-    for (QWidget* control : {static_cast<QWidget*>(SearchF), static_cast<QWidget*>(CityListBox),
-                             static_cast<QWidget*>(CancelBtn), static_cast<QWidget*>(ExitBtn)})
+    connect(c.SearchF, &QLineEdit::textChanged, this, [this] { SearchFChange(); });
+    connect(c.CityListBox, &QListWidget::itemSelectionChanged, this, [this] { CityListBoxSelectionChange(); });
+    connect(c.CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    connect(c.ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+    c.SearchF->installEventFilter(this);
+    c.CityListBox->installEventFilter(this);
+    c.CityListBox->viewport()->installEventFilter(this);
+    for (QWidget* control : {static_cast<QWidget*>(c.SearchF), static_cast<QWidget*>(c.CityListBox),
+                             static_cast<QWidget*>(c.CancelBtn), static_cast<QWidget*>(c.ExitBtn)})
         WindowParts::IgnoreStrayReleases(control);
+    return c;
 }
 
 TSearchFrm::~TSearchFrm() {
@@ -99,9 +98,9 @@ TSearchFrm::~TSearchFrm() {
 }
 
 void TSearchFrm::FillCityList() {
-    EnsureControls();
+    const SearchControls& c = Controls();
     filling_ = true;
-    CityListBox->clear();
+    c.CityListBox->clear();
     const std::string wanted = AirportData::AsciiUpper(SearchText);
     const int count = AirportData::AirportCount();
     int added = 0;
@@ -112,7 +111,7 @@ void TSearchFrm::FillCityList() {
         auto* item = new QListWidgetItem(MeridelFrmUnit::ToQString(line));
         item->setToolTip(item->text());
         item->setData(Qt::UserRole, QByteArray::fromStdString(line.substr(0, 3)));
-        CityListBox->addItem(item);
+        c.CityListBox->addItem(item);
         ++added;
     }
     filling_ = false;
@@ -123,32 +122,33 @@ void TSearchFrm::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     // FormShow: every showing starts afresh.
+    const SearchControls& c = Controls();
     SelectedCode.clear();
     SearchText.clear();
-    SearchF->clear();
-    SearchF->setFocus(Qt::OtherFocusReason);
+    c.SearchF->clear();
+    c.SearchF->setFocus(Qt::OtherFocusReason);
     FillCityList();
 }
 
 void TSearchFrm::SearchFChange() {
-    EnsureControls();
-    SearchText = SearchF->text().toStdString();
+    const SearchControls& c = Controls();
+    SearchText = c.SearchF->text().toStdString();
     FillCityList();
 }
 
 void TSearchFrm::SearchFKeyUp(int key) {
-    EnsureControls();
-    if ((WindowParts::IsEnterKey(key) || key == Qt::Key_Down) && CityListBox->count() > 0) {
-        CityListBox->setFocus(Qt::OtherFocusReason);
-        CityListBox->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    const SearchControls& c = Controls();
+    if ((WindowParts::IsEnterKey(key) || key == Qt::Key_Down) && c.CityListBox->count() > 0) {
+        c.CityListBox->setFocus(Qt::OtherFocusReason);
+        c.CityListBox->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
     }
 }
 
 void TSearchFrm::CityListBoxSelectionChange() {
-    EnsureControls();
-    if (filling_ || CityListBox->count() == 0)
+    const SearchControls& c = Controls();
+    if (filling_ || c.CityListBox->count() == 0)
         return;
-    const QList<QListWidgetItem*> selected = CityListBox->selectedItems();
+    const QList<QListWidgetItem*> selected = c.CityListBox->selectedItems();
     SelectedCode = selected.isEmpty() ? std::string() : EntryCode(selected.first());
 }
 
@@ -160,12 +160,12 @@ void TSearchFrm::CityListBoxKeyUp(int key) {
 void TSearchFrm::CityListBoxDblClick() { ExitBtnClick(); }
 
 void TSearchFrm::ExitBtnClick() {
-    EnsureControls();
-    const QList<QListWidgetItem*> selected = CityListBox->selectedItems();
+    const SearchControls& c = Controls();
+    const QList<QListWidgetItem*> selected = c.CityListBox->selectedItems();
     if (!selected.isEmpty())
         SelectedCode = EntryCode(selected.first());
-    else if (CityListBox->count() > 0)
-        SelectedCode = EntryCode(CityListBox->item(0));
+    else if (c.CityListBox->count() > 0)
+        SelectedCode = EntryCode(c.CityListBox->item(0));
     else
         SelectedCode.clear();
     done(QDialog::Accepted);
@@ -185,15 +185,18 @@ void TSearchFrm::closeEvent(QCloseEvent* event) {
 }
 
 bool TSearchFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (!ControlsBuilt()) // it watches only controls
+        return QDialog::eventFilter(watched, event);
+    const SearchControls& c = Controls();
     if (event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat()) {
-            if (watched == SearchF)
+            if (watched == c.SearchF)
                 SearchFKeyUp(key->key());
-            else if (watched == CityListBox)
+            else if (watched == c.CityListBox)
                 CityListBoxKeyUp(key->key());
         }
-    } else if (event->type() == QEvent::MouseButtonDblClick && watched == CityListBox->viewport()) {
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == c.CityListBox->viewport()) {
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             CityListBoxDblClick();
             return true;

@@ -15,7 +15,17 @@ class QPushButton;
 
 namespace SearchFrmUnit {
 
-class TSearchFrm : public WindowParts::BuiltOnFirstShowing {
+// The window's controls, built on first use (WindowParts::BuiltOnFirstUse).
+struct SearchControls {
+    QWidget* Image1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* SearchF = nullptr;
+    QListWidget* CityListBox = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* ExitBtn = nullptr;
+};
+
+class TSearchFrm : public WindowParts::BuiltOnFirstUse<SearchControls> {
     Q_OBJECT
   public:
     explicit TSearchFrm(QWidget* parent = nullptr); // FormCreate
@@ -32,14 +42,6 @@ class TSearchFrm : public WindowParts::BuiltOnFirstShowing {
     void ExitBtnClick();
     void CancelBtnClick();
 
-    // The controls: null until the first showing (see BuiltOnFirstShowing).
-    QWidget* Image1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* SearchF = nullptr;
-    QListWidget* CityListBox = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* ExitBtn = nullptr;
-
   public slots:
     void reject() override; // Escape: Cancel
 
@@ -49,7 +51,7 @@ class TSearchFrm : public WindowParts::BuiltOnFirstShowing {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void BuildControls() override;
+    SearchControls BuildControls() override;
 
     bool filling_ = false; // the list is being refilled: its selection changes are not the user's
 };

@@ -19,16 +19,8 @@ class AirportCodeEdit;
 
 namespace SettingsFrmUnit {
 
-class TSettingsFrm : public WindowParts::BuiltOnFirstShowing {
-    Q_OBJECT
-  public:
-    explicit TSettingsFrm(QWidget* parent = nullptr);
-
-    void CityLApcBKeyUp(Qt::KeyboardModifiers shift, int vk);
-    void ExitBtnClick();
-    void CancelBtnClick();
-
-    // The controls: null until the first showing (see BuiltOnFirstShowing).
+// The window's controls, built on first use (WindowParts::BuiltOnFirstUse).
+struct SettingsControls {
     QWidget* Image1 = nullptr;
     QLabel* Label1 = nullptr;
     MeridelFrmUnit::AirportCodeEdit* CityLApcB = nullptr;
@@ -42,6 +34,16 @@ class TSettingsFrm : public WindowParts::BuiltOnFirstShowing {
     // Exact time zones, under the date order; last in the tab order, after OK.
     QCheckBox* ExactZonesCB = nullptr;
     QLabel* ExactZones_F = nullptr;
+};
+
+class TSettingsFrm : public WindowParts::BuiltOnFirstUse<SettingsControls> {
+    Q_OBJECT
+  public:
+    explicit TSettingsFrm(QWidget* parent = nullptr);
+
+    void CityLApcBKeyUp(Qt::KeyboardModifiers shift, int vk);
+    void ExitBtnClick();
+    void CancelBtnClick();
 
   public slots:
     void reject() override; // Escape and the close box: Cancel
@@ -52,8 +54,8 @@ class TSettingsFrm : public WindowParts::BuiltOnFirstShowing {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void BuildControls() override;
-    void UpdateAccessibleCity();
+    SettingsControls BuildControls() override;
+    void UpdateAccessibleCity(const SettingsControls& c);
 };
 
 extern TSettingsFrm* SettingsFrm;

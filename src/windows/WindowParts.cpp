@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "windows/WindowParts.h"
 
+#include "shared/AirportCodeEdit.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
@@ -79,6 +82,26 @@ void SetBackground(QWidget* widget, const QColor& colour) {
     widget->setAutoFillBackground(true);
 }
 
+QLineEdit* MakeEditField(QWidget* parent, const char* name, const QString& placeholder, const QString& accessible,
+                         const QRect& place) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setGeometry(place);
+    edit->setPlaceholderText(placeholder);
+    edit->setAccessibleName(accessible);
+    SetBackground(edit, FieldColour());
+    return edit;
+}
+
+MeridelFrmUnit::AirportCodeEdit* MakeCodeField(QWidget* parent, const char* name, const QRect& place) {
+    auto* field = new MeridelFrmUnit::AirportCodeEdit(parent);
+    field->setObjectName(QLatin1String(name));
+    field->setGeometry(place);
+    field->setFrame(false);
+    field->setToolTip(QStringLiteral("Airport Code(f1/help)"));
+    return field;
+}
+
 Picture::Picture(const QString& resource, QWidget* parent) : QWidget(parent), resource_(resource) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -97,17 +120,12 @@ void Picture::paintEvent(QPaintEvent*) {
     Renderer()->render(&painter, QRectF(rect()));
 }
 
-void BuiltOnFirstShowing::EnsureControls() {
-    if (built_)
-        return;
-    built_ = true;
-    BuildControls();
-}
-
-void BuiltOnFirstShowing::setVisible(bool visible) {
-    if (visible)
-        EnsureControls();
-    QDialog::setVisible(visible);
+Picture* MakeBackground(QWidget* window, const QString& resource, const QRect& place) {
+    auto* picture = new Picture(resource, window);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setGeometry(place);
+    picture->lower();
+    return picture;
 }
 
 bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }

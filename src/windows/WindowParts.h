@@ -1,21 +1,30 @@
 // SPDX-License-Identifier: MIT
-// Pieces the search, settings and help windows share: their pictures, font and colours, and
-// Enter acted on when it is released.
+// Pieces the secondary windows share, and the main window where it draws the same things: their
+// pictures, fonts, colours, labels and code fields, controls built on first use, and Enter acted on
+// when it is released.
 #pragma once
 
 #include <QColor>
 #include <QDialog>
 #include <QFont>
+#include <QLabel>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QAbstractButton;
+class QLineEdit;
 class QPushButton;
 class QSvgRenderer;
+
+namespace MeridelFrmUnit {
+class AirportCodeEdit;
+}
 
 namespace WindowParts {
 
@@ -48,6 +57,26 @@ void SetBlackText(QWidget* window);
 // Fills a control's background with a colour (edit fields, lists and radio buttons alike).
 void SetBackground(QWidget* widget, const QColor& colour);
 
+// A label at its place with its object name and text, aligned to the top left unless told.
+template <class Label = QLabel>
+Label* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
+                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
+    auto* label = new Label(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    label->setAlignment(alignment);
+    return label;
+}
+
+// An edit field at its place, filled with the field colour: its object name, the text it shows
+// while empty, and its name for a screen reader.
+QLineEdit* MakeEditField(QWidget* parent, const char* name, const QString& placeholder, const QString& accessible,
+                         const QRect& place);
+
+// An airport code field at its place: flat, with the code fields' hint. Its colour is the
+// caller's (FieldColour, filled to the edge in the secondary windows).
+MeridelFrmUnit::AirportCodeEdit* MakeCodeField(QWidget* parent, const char* name, const QRect& place);
+
 // An SVG picture stretched over its rectangle; it lies under the controls and takes no input.
 class Picture : public QWidget {
   public:
@@ -64,6 +93,10 @@ class Picture : public QWidget {
     mutable QSvgRenderer* renderer_ = nullptr; // parsed on first use: most windows start hidden
 };
 
+// A window's background picture over `place`, under its controls; named "Image1", as the windows
+// have always called it.
+Picture* MakeBackground(QWidget* window, const QString& resource, const QRect& place);
+
 // A push button that is clicked when Enter is released on it. The press is swallowed so that the
 // release cannot land in the window below once this one has closed (where an airport code field
 // would take it for "open the search window").
@@ -74,27 +107,38 @@ void ClickOnEnterRelease(QAbstractButton* button);
 // Install it after the control's other event filters, so that it sees the events first.
 void IgnoreStrayReleases(QWidget* widget);
 
+// A secondary window whose controls are built the first time they are needed: on its first
+// showing, or when a handler or a test reaches for them through Controls(). Until then it is an
+// empty window, so one that most runs never open costs no widgets at start. The controls live in
+// one struct of the window's own, so none of them can be reached before it is built.
+template <class ControlSet> class BuiltOnFirstUse : public QDialog {
+  public:
+    using QDialog::QDialog;
+    ControlSet& Controls() {
+        if (!controls_)
+            controls_ = std::make_unique<ControlSet>(BuildControls());
+        return *controls_;
+    }
+    // Builds before the base class shows the window, so the controls come up with it.
+    void setVisible(bool visible) override {
+        if (visible)
+            Controls();
+        QDialog::setVisible(visible);
+    }
+
+  protected:
+    // Once. It runs before Controls() has anything to give, so nothing it calls may ask for them.
+    virtual ControlSet BuildControls() = 0;
+    // For what may reach a window never shown without needing its controls (a resize).
+    bool ControlsBuilt() const { return controls_ != nullptr; }
+
+  private:
+    std::unique_ptr<ControlSet> controls_;
+};
+
 // The windows' Cancel and OK buttons: the standard picture, caption, object name and accessible
 // name, at their place. Neither is a default button (Enter in a window's field has a job of its
 // own there), and Enter acts on release (ClickOnEnterRelease).
-// A secondary window created at start-up that builds its controls on its first showing, so a
-// window most runs never open costs no widgets at start. Until then its controls are null; the
-// handlers that read them call EnsureControls first, and so may tests of a window never shown.
-class BuiltOnFirstShowing : public QDialog {
-    Q_OBJECT
-  public:
-    using QDialog::QDialog;
-    void EnsureControls();
-    // Builds before the base class shows the window, so the controls come up with it.
-    void setVisible(bool visible) override;
-
-  protected:
-    virtual void BuildControls() = 0; // once
-
-  private:
-    bool built_ = false;
-};
-
 enum class DialogButton { Cancel, OK };
 QPushButton* MakeDialogButton(QWidget* window, DialogButton kind, const QRect& geometry);
 

@@ -136,38 +136,46 @@ inline QStringList TabOrderFrom(QWidget* first) {
     return names;
 }
 
-// A secondary window builds its controls on its first showing: just created it has none, after
-// the first showing it has `controls` at their places with Tab visiting `tabOrder`, and a later
-// showing builds nothing again. Call it on a window that was never shown.
-inline void VerifyControlsBuiltOnFirstShowing(QDialog* window, const std::vector<Control>& controls,
-                                              const QStringList& tabOrder) {
+// A secondary window builds its controls on its first showing: just created it has none, while
+// first shown it has them (`whileShown` looks at them), and a later showing builds nothing again.
+// Call it on a window that was never shown.
+inline void VerifyBuiltOnFirstShowing(QDialog* window, const std::function<void()>& whileShown) {
     QVERIFY(!window->isVisible());
     QCOMPARE(window->findChildren<QWidget*>(), QList<QWidget*>());
-
     window->show();
-    QStringList names;
-    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        names << child->objectName();
-    QStringList expected;
-    for (const Control& c : controls)
-        expected << QLatin1String(c.name);
-    names.sort();
-    expected.sort();
-    QCOMPARE(names, expected);
-    for (const Control& c : controls) {
-        auto* w = window->findChild<QWidget*>(QLatin1String(c.name), Qt::FindDirectChildrenOnly);
-        QVERIFY2(w && w->isVisible(), c.name);
-        QCOMPARE(w->geometry(), c.geometry);
-    }
-    auto* first = window->findChild<QWidget*>(tabOrder.value(0), Qt::FindDirectChildrenOnly);
-    QVERIFY(first);
-    QCOMPARE(TabOrderFrom(first), tabOrder);
-
+    whileShown();
+    if (QTest::currentTestFailed())
+        return;
     const QList<QWidget*> built = window->findChildren<QWidget*>();
+    QVERIFY(!built.isEmpty());
     window->hide();
     window->show();
     QCOMPARE(window->findChildren<QWidget*>(), built);
     window->hide();
+}
+
+// The same, with the window's `controls` at their places and Tab visiting `tabOrder`.
+inline void VerifyControlsBuiltOnFirstShowing(QDialog* window, const std::vector<Control>& controls,
+                                              const QStringList& tabOrder) {
+    VerifyBuiltOnFirstShowing(window, [&] {
+        QStringList names;
+        for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            names << child->objectName();
+        QStringList expected;
+        for (const Control& c : controls)
+            expected << QLatin1String(c.name);
+        names.sort();
+        expected.sort();
+        QCOMPARE(names, expected);
+        for (const Control& c : controls) {
+            auto* w = window->findChild<QWidget*>(QLatin1String(c.name), Qt::FindDirectChildrenOnly);
+            QVERIFY2(w && w->isVisible(), c.name);
+            QCOMPARE(w->geometry(), c.geometry);
+        }
+        auto* first = window->findChild<QWidget*>(tabOrder.value(0), Qt::FindDirectChildrenOnly);
+        QVERIFY(first);
+        QCOMPARE(TabOrderFrom(first), tabOrder);
+    });
 }
 
 // Runs `step` inside the event loop of `dialog` once it is the modal window on screen. Fails the

@@ -75,6 +75,17 @@ class TestFlightFrm : public QObject {
         for (const char* c = code; *c; ++c)
             QTest::keyClick(field, Qt::Key(Qt::Key_A + (*c - 'A')));
     }
+    // Shows the window, picks JFK to LHR and types a departure and a flight time.
+    static const FlightFrmUnit::FlightControls& fromJfkToLhr(TFlightFrm& w, const QString& departure,
+                                                             const QString& duration) {
+        w.show();
+        const FlightFrmUnit::FlightControls& c = w.Controls();
+        typeCode(c.FromApcB, "JFK");
+        typeCode(c.ToApcB, "LHR");
+        type(c.DepartE, departure);
+        type(c.DurationE, duration);
+        return c;
+    }
 
   private slots:
     void init() {
@@ -83,6 +94,16 @@ class TestFlightFrm : public QObject {
         FlightFrmUnit::ResetForTests();
     }
     void cleanup() { StopProgram(); }
+
+    // Created with the other windows at start; its controls come with its first showing, once.
+    void builtOnFirstShowing() {
+        TFlightFrm* w = FlightFrmUnit::FlightFrm;
+        QVERIFY(w);
+        VerifyBuiltOnFirstShowing(w, [w] {
+            QCOMPARE(w->findChild<QWidget*>(QStringLiteral("FromApcB")), w->Controls().FromApcB);
+            QCOMPARE(w->Controls().FromApcB->text(), QStringLiteral("LHR"));
+        });
+    }
 
     void rightClickOnTheBackgroundOpensTheWindowAtItsStoredPlace() {
         QPoint shownAt;
@@ -96,11 +117,11 @@ class TestFlightFrm : public QObject {
                 shownAt = w->pos();
                 QCOMPARE(w->windowTitle(), QStringLiteral("Meridel Flight Times"));
                 // From and To start from the main window's two city rows (LHR, GMT).
-                QCOMPARE(w->FromApcB->text(), QStringLiteral("LHR"));
-                QCOMPARE(w->ToApcB->text(), QStringLiteral("GMT"));
-                QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->FromApcB));
+                QCOMPARE(w->Controls().FromApcB->text(), QStringLiteral("LHR"));
+                QCOMPARE(w->Controls().ToApcB->text(), QStringLiteral("GMT"));
+                QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->Controls().FromApcB));
                 w->move(300, 310);
-                QTest::keyClick(w->FromApcB, Qt::Key_Escape);
+                QTest::keyClick(w->Controls().FromApcB, Qt::Key_Escape);
             });
         QCOMPARE(shownAt, QPoint(234, 123));
         QCOMPARE(INIUnit::Settings.CalcTop, 310);
@@ -118,37 +139,30 @@ class TestFlightFrm : public QObject {
         QFETCH(int, modifiers);
         main()->City1ApcB->setFocus();
         viaMenu([&](QMenu*) { QTest::keyClick(main()->City1ApcB, Qt::Key(key), Qt::KeyboardModifiers(modifiers)); },
-                [](TFlightFrm* w) { w->ExitBtn->click(); });
+                [](TFlightFrm* w) { w->Controls().ExitBtn->click(); });
         // The key typed nothing into the field.
         QCOMPARE(main()->City1ApcB->text(), QStringLiteral("LHR"));
     }
 
     void theTwoValuesTypedLastDecideTheThird() {
         TFlightFrm w;
-        FlightFrmUnit::FlightFrm = &w;
-        w.show();
-        typeCode(w.FromApcB, "JFK");
-        typeCode(w.ToApcB, "LHR");
-        QCOMPARE(w.FromName_F->text(), QStringLiteral("New York"));
-
-        type(w.DepartE, "2026-03-28 21:00");
-        type(w.DurationE, "7:05");
-        QCOMPARE(w.ArriveE->text(), QStringLiteral("2026-03-29 09:05"));
-        QVERIFY(w.ArriveE->font().bold()); // BST at London
-        QVERIFY(w.ArriveNote_F->text().contains(QStringLiteral("+1 day")));
-        QVERIFY(w.Result_F->text().contains(QStringLiteral("after 7:05")));
+        const FlightFrmUnit::FlightControls& c = fromJfkToLhr(w, "2026-03-28 21:00", "7:05");
+        QCOMPARE(c.FromName_F->text(), QStringLiteral("New York"));
+        QCOMPARE(c.ArriveE->text(), QStringLiteral("2026-03-29 09:05"));
+        QVERIFY(c.ArriveE->font().bold()); // BST at London
+        QVERIFY(c.ArriveNote_F->text().contains(QStringLiteral("+1 day")));
+        QVERIFY(c.Result_F->text().contains(QStringLiteral("after 7:05")));
 
         // Now arrival and flight time are the last two typed: the departure follows.
-        type(w.ArriveE, "2026-03-29 10:05");
+        type(c.ArriveE, "2026-03-29 10:05");
         QCOMPARE(w.Computed(), TFlightFrm::Departure);
-        QCOMPARE(w.DepartE->text(), QStringLiteral("2026-03-28 22:00"));
-        QCOMPARE(w.DurationE->text(), QStringLiteral("7:05"));
+        QCOMPARE(c.DepartE->text(), QStringLiteral("2026-03-28 22:00"));
+        QCOMPARE(c.DurationE->text(), QStringLiteral("7:05"));
 
         // Then departure and arrival: the flight time follows.
-        type(w.DepartE, "2026-03-28 20:00");
+        type(c.DepartE, "2026-03-28 20:00");
         QCOMPARE(w.Computed(), TFlightFrm::Duration);
-        QCOMPARE(w.DurationE->text(), QStringLiteral("9:05"));
-        FlightFrmUnit::FlightFrm = nullptr;
+        QCOMPARE(c.DurationE->text(), QStringLiteral("9:05"));
     }
 
     void wrongValuesAreNamedAndNothingIsComputed_data() {
@@ -177,26 +191,18 @@ class TestFlightFrm : public QObject {
         QFETCH(QString, duration);
         QFETCH(QString, says);
         TFlightFrm w;
-        w.show();
-        typeCode(w.FromApcB, "JFK");
-        typeCode(w.ToApcB, "LHR");
-        type(w.DepartE, departure);
-        type(w.DurationE, duration);
-        QVERIFY2(w.Result_F->text().contains(says), qPrintable(w.Result_F->text()));
-        QVERIFY(w.ArriveE->text().isEmpty());
+        const FlightFrmUnit::FlightControls& c = fromJfkToLhr(w, departure, duration);
+        QVERIFY2(c.Result_F->text().contains(says), qPrintable(c.Result_F->text()));
+        QVERIFY(c.ArriveE->text().isEmpty());
     }
 
     void anOverlapGivesBothReadings() {
         TFlightFrm w;
-        w.show();
-        typeCode(w.FromApcB, "JFK");
-        typeCode(w.ToApcB, "LHR");
-        type(w.DepartE, "2026-11-01 01:30");
-        type(w.DurationE, "7:00");
-        QCOMPARE(w.ArriveE->text(), QStringLiteral("2026-11-01 12:30"));
+        const FlightFrmUnit::FlightControls& c = fromJfkToLhr(w, "2026-11-01 01:30", "7:00");
+        QCOMPARE(c.ArriveE->text(), QStringLiteral("2026-11-01 12:30"));
         QVERIFY2(
-            w.Result_F->text().contains(QStringLiteral("first at 2026-11-01 05:30 UTC, again at 2026-11-01 06:30 UTC")),
-            qPrintable(w.Result_F->text()));
+            c.Result_F->text().contains(QStringLiteral("first at 2026-11-01 05:30 UTC, again at 2026-11-01 06:30 UTC")),
+            qPrintable(c.Result_F->text()));
     }
 
     // Without a time-zone database both airports follow their rules, and the window says so.
@@ -206,20 +212,16 @@ class TestFlightFrm : public QObject {
         qputenv("TZDIR", empty.filePath(QStringLiteral("none")).toLocal8Bit());
         ExactZones::ResetForTests();
         TFlightFrm w;
-        w.show();
-        typeCode(w.FromApcB, "JFK");
-        typeCode(w.ToApcB, "LHR");
-        type(w.DepartE, "2026-07-01 10:00");
-        type(w.DurationE, "7:00");
-        QCOMPARE(w.ArriveE->text(), QStringLiteral("2026-07-01 22:00"));
-        QVERIFY2(w.Result_F->text().endsWith(
+        const FlightFrmUnit::FlightControls& c = fromJfkToLhr(w, "2026-07-01 10:00", "7:00");
+        QCOMPARE(c.ArriveE->text(), QStringLiteral("2026-07-01 22:00"));
+        QVERIFY2(c.Result_F->text().endsWith(
                      QStringLiteral("This PC has no time-zone database: JFK and LHR follow their rules (US, EU).")),
-                 qPrintable(w.Result_F->text()));
+                 qPrintable(c.Result_F->text()));
         qputenv("TZDIR", tzdir);
         ExactZones::ResetForTests();
         // With the database the zones decide, and nothing more is said.
-        type(w.DurationE, "7:01");
-        QVERIFY2(w.Result_F->text().endsWith(QStringLiteral("after 7:01.")), qPrintable(w.Result_F->text()));
+        type(c.DurationE, "7:01");
+        QVERIFY2(c.Result_F->text().endsWith(QStringLiteral("after 7:01.")), qPrintable(c.Result_F->text()));
     }
 
     // A stored place off every screen opens on the main window's screen; the date fields show their
@@ -235,7 +237,7 @@ class TestFlightFrm : public QObject {
                      QStringLiteral("%1,%2 on %3x%4").arg(w.x()).arg(w.y()).arg(screen.width()).arg(screen.height())));
         w.hide();
         QCOMPARE(INIUnit::Settings.CalcTop, w.y());
-        for (QLineEdit* field : {w.DepartE, w.ArriveE}) {
+        for (QLineEdit* field : {w.Controls().DepartE, w.Controls().ArriveE}) {
             // The text area: the field less its frame and the line edit's own two pixels a side.
             const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
             const int room =
@@ -244,32 +246,33 @@ class TestFlightFrm : public QObject {
                      qPrintable(field->objectName()));
             QVERIFY(w.rect().contains(field->geometry()));
         }
-        QVERIFY(w.DepartNote_F->geometry().left() > w.DepartE->geometry().right());
-        QVERIFY(w.rect().contains(w.DepartNote_F->geometry()));
+        QVERIFY(w.Controls().DepartNote_F->geometry().left() > w.Controls().DepartE->geometry().right());
+        QVERIFY(w.rect().contains(w.Controls().DepartNote_F->geometry()));
     }
 
     void codeFieldsKeepTheMainWindowsKeys() {
         TFlightFrm w;
         w.show();
-        typeCode(w.FromApcB, "LH");
-        QCOMPARE(w.FromApcB->text(), QStringLiteral("LHA")); // type-ahead: the lowest code from LH
-        QTest::keyClick(w.FromApcB, Qt::Key_Down);
-        QCOMPARE(w.FromApcB->text(), QStringLiteral("LHE"));
+        typeCode(w.Controls().FromApcB, "LH");
+        QCOMPARE(w.Controls().FromApcB->text(), QStringLiteral("LHA")); // type-ahead: the lowest code from LH
+        QTest::keyClick(w.Controls().FromApcB, Qt::Key_Down);
+        QCOMPARE(w.Controls().FromApcB->text(), QStringLiteral("LHE"));
         const int before = Record().asterisks;
-        QTest::keyClick(w.FromApcB, Qt::Key_Percent);
+        QTest::keyClick(w.Controls().FromApcB, Qt::Key_Percent);
         QVERIFY(Record().asterisks > before);
     }
 
     void tabOrderFollowsTheSentence() {
         TFlightFrm w;
         QList<QWidget*> order;
-        QWidget* x = w.FromApcB;
+        QWidget* x = w.Controls().FromApcB;
         do {
             if (x->focusPolicy() & Qt::TabFocus)
                 order << x;
             x = x->nextInFocusChain();
-        } while (x != w.FromApcB && order.size() < 10);
-        const QList<QWidget*> expected{w.FromApcB, w.ToApcB, w.DepartE, w.DurationE, w.ArriveE, w.ExitBtn};
+        } while (x != w.Controls().FromApcB && order.size() < 10);
+        const QList<QWidget*> expected{w.Controls().FromApcB,  w.Controls().ToApcB,  w.Controls().DepartE,
+                                       w.Controls().DurationE, w.Controls().ArriveE, w.Controls().ExitBtn};
         QCOMPARE(order, expected);
         for (QWidget* control : expected)
             QVERIFY(!control->accessibleName().isEmpty());

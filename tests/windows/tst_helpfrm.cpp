@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The help window: the version line and GetFileVersion, the guide's sections and layout, the keys
+// The help window: the version line, the guide's sections and layout, the keys
 // that close it, its focus on first opening, and its place kept between showings and runs.
 #include "program_fixture.h"
 
@@ -15,8 +15,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
-
-#include <fstream>
 
 using namespace ProgramFixture;
 using HelpFrmUnit::HelpFrm;
@@ -36,12 +34,6 @@ const QStringList kHeadings = {"INSTALLATION",
                                "HISTORY",
                                "RELEASE NOTES",
                                "LICENSE"};
-
-std::string Version(const std::string& file, const std::string& pattern = "%d.%d.%d.%d") {
-    std::string result = "not touched";
-    HelpFrmUnit::GetFileVersion(file, pattern, result);
-    return result;
-}
 
 // The lines from the first line equal to `heading` up to the next heading.
 QStringList Section(const QStringList& lines, const QString& heading) {
@@ -71,20 +63,6 @@ class TestHelpFrm : public QObject {
     Q_OBJECT
 
     Sandbox sandbox_;
-    QTemporaryDir files_;
-
-    QString copyOfProgram(qint64 bytes = -1) {
-        QFile self(QCoreApplication::applicationFilePath());
-        if (!self.open(QIODevice::ReadOnly))
-            return {};
-        const QByteArray data = bytes < 0 ? self.readAll() : self.read(bytes);
-        const QString path = files_.filePath(QStringLiteral("program-%1").arg(bytes));
-        QFile copy(path);
-        if (!copy.open(QIODevice::WriteOnly))
-            return {};
-        copy.write(data);
-        return path;
-    }
 
   private slots:
     void init() {
@@ -104,114 +82,36 @@ class TestHelpFrm : public QObject {
     }
 
     void windowAsDesigned() {
-        HelpFrm->EnsureControls();
         QCOMPARE(HelpFrm->windowTitle(), QStringLiteral("Meridel Help"));
         QCOMPARE(HelpFrm->size(), QSize(640, 480));
         QVERIFY(HelpFrm->minimumSize() != HelpFrm->maximumSize());
         QVERIFY(HelpFrm->windowFlags().testFlag(Qt::Tool));
-        auto* picture = dynamic_cast<WindowParts::Picture*>(HelpFrm->Image1);
+        auto* picture = dynamic_cast<WindowParts::Picture*>(HelpFrm->Controls().Image1);
         QVERIFY2(picture && picture->isValid(), "the background picture did not load");
-        QVERIFY(HelpFrm->HelpTextM->isReadOnly());
-        QCOMPARE(HelpFrm->ExitBtn->text(), QStringLiteral("&OK"));
-        QCOMPARE(HelpFrm->VersionInfo->font().family(), QStringLiteral("Arial"));
-        QCOMPARE(HelpFrm->VersionInfo->font().pixelSize(), 27);
-        for (QWidget* w : {static_cast<QWidget*>(HelpFrm->VersionInfo), static_cast<QWidget*>(HelpFrm->HelpTextM),
-                           static_cast<QWidget*>(HelpFrm->ExitBtn)})
+        QVERIFY(HelpFrm->Controls().HelpTextM->isReadOnly());
+        QCOMPARE(HelpFrm->Controls().ExitBtn->text(), QStringLiteral("&OK"));
+        QCOMPARE(HelpFrm->Controls().VersionInfo->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(HelpFrm->Controls().VersionInfo->font().pixelSize(), 27);
+        for (QWidget* w :
+             {static_cast<QWidget*>(HelpFrm->Controls().VersionInfo),
+              static_cast<QWidget*>(HelpFrm->Controls().HelpTextM), static_cast<QWidget*>(HelpFrm->Controls().ExitBtn)})
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
         // Tab order: the guide, then OK.
-        QWidget* next = HelpFrm->HelpTextM->nextInFocusChain();
-        while (next != HelpFrm->HelpTextM && !(next->focusPolicy() & Qt::TabFocus))
+        QWidget* next = HelpFrm->Controls().HelpTextM->nextInFocusChain();
+        while (next != HelpFrm->Controls().HelpTextM && !(next->focusPolicy() & Qt::TabFocus))
             next = next->nextInFocusChain();
-        QCOMPARE(next, static_cast<QWidget*>(HelpFrm->ExitBtn));
+        QCOMPARE(next, static_cast<QWidget*>(HelpFrm->Controls().ExitBtn));
     }
 
     void versionLine() {
+        // The build's version, in the four numbers of a program file's version.
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))
+                     .match(QStringLiteral(MERIDEL_VERSION_TEXT))
+                     .hasMatch(),
+                 MERIDEL_VERSION_TEXT);
         HelpFrm->show();
-        QCOMPARE(HelpFrm->VersionInfo->text(),
-                 QStringLiteral("Meridel 3.0.3.100  ") + QString::fromUtf8(HelpFrmUnit::kClosingNotice));
-    }
-
-    void getFileVersion_data() {
-        QTest::addColumn<QString>("file"); // "self", "copy", or a path
-        QTest::addColumn<QString>("pattern");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("own file") << "self"
-                                  << "%d.%d.%d.%d"
-                                  << "3.0.3.100";
-        QTest::newRow("own file by name") << "copy"
-                                          << "%d.%d.%d.%d"
-                                          << "3.0.3.100";
-        QTest::newRow("other text around") << "self"
-                                           << "v%d-%d (build %d/%d)"
-                                           << "v3-0 (build 3/100)";
-        QTest::newRow("fewer placeholders") << "self"
-                                            << "%d.%d"
-                                            << "3.0";
-        QTest::newRow("a fifth placeholder stays") << "self"
-                                                   << "%d.%d.%d.%d.%d"
-                                                   << "3.0.3.100.%d";
-        QTest::newRow("printf codes are text") << "self"
-                                               << "%s%n%x %% %d"
-                                               << "%s%n%x % 3";
-        QTest::newRow("another program") << "/bin/sh"
-                                         << "%d.%d.%d.%d"
-                                         << "";
-        QTest::newRow("missing file") << "/no/such/file"
-                                      << "%d.%d.%d.%d"
-                                      << "";
-        QTest::newRow("a folder") << "/"
-                                  << "%d.%d.%d.%d"
-                                  << "";
-        QTest::newRow("cut-off program") << "truncated"
-                                         << "%d.%d.%d.%d"
-                                         << "";
-        QTest::newRow("text file") << "text"
-                                   << "%d.%d.%d.%d"
-                                   << "";
-    }
-    void getFileVersion() {
-        QFETCH(QString, file);
-        QFETCH(QString, pattern);
-        QFETCH(QString, expected);
-        std::string path = file.toStdString();
-        if (file == "self")
-            path.clear();
-        else if (file == "copy")
-            path = copyOfProgram().toStdString();
-        else if (file == "truncated")
-            path = copyOfProgram(4096).toStdString();
-        else if (file == "text") {
-            path = files_.filePath(QStringLiteral("notes.txt")).toStdString();
-            std::ofstream(path) << "MERIDELV 3.0.3.100 .meridel_version\n";
-        }
-        QCOMPARE(QString::fromStdString(Version(path, pattern.toStdString())), expected);
-    }
-
-    void getFileVersionSurvivesDamagedHeaders() {
-        // A program file whose section table points past its end, or whose string table index is
-        // out of range, is read as having no version; nothing is read outside the file.
-        const QString path = copyOfProgram();
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        const QByteArray original = file.readAll();
-        struct Patch {
-            int offset; // in the 64-bit ELF header
-            int size;
-            quint64 value;
-        };
-        const Patch patches[] = {{0x28, 8, quint64(original.size()) + 1000}, // e_shoff
-                                 {0x3A, 2, 1},                               // e_shentsize too small
-                                 {0x3E, 2, 0xFFFE},                          // e_shstrndx out of range
-                                 {0x3C, 2, 0}};                              // e_shnum 0, no count in section 0
-        for (const Patch& p : patches) {
-            QByteArray damaged = original;
-            for (int i = 0; i < p.size; ++i)
-                damaged[p.offset + i] = char((p.value >> (8 * i)) & 0xFF);
-            file.seek(0);
-            file.write(damaged);
-            file.flush();
-            QCOMPARE(Version(path.toStdString()), std::string());
-        }
+        QCOMPARE(HelpFrm->Controls().VersionInfo->text(),
+                 QStringLiteral("Meridel " MERIDEL_VERSION_TEXT "  ") + QString::fromUtf8(HelpFrmUnit::kClosingNotice));
     }
 
     void guideLayout() {
@@ -219,11 +119,11 @@ class TestHelpFrm : public QObject {
         QVERIFY(lines.size() > 100);
         // The memo is filled when the window is first shown, and keeps its text when shown again.
         HelpFrm->show();
-        QCOMPARE(HelpFrm->HelpTextM->toPlainText(), lines.join(QLatin1Char('\n')));
-        QCOMPARE(HelpFrm->HelpTextM->textCursor().position(), 0);
+        QCOMPARE(HelpFrm->Controls().HelpTextM->toPlainText(), lines.join(QLatin1Char('\n')));
+        QCOMPARE(HelpFrm->Controls().HelpTextM->textCursor().position(), 0);
         HelpFrm->hide();
         HelpFrm->show();
-        QCOMPARE(HelpFrm->HelpTextM->toPlainText(), lines.join(QLatin1Char('\n')));
+        QCOMPARE(HelpFrm->Controls().HelpTextM->toPlainText(), lines.join(QLatin1Char('\n')));
 
         // The 13 headings, once each, in order.
         qsizetype previous = -1;
@@ -293,12 +193,12 @@ class TestHelpFrm : public QObject {
 
     void firstOpeningFocusesTheGuide() {
         ModalStep help(HelpFrm, [] {
-            QCOMPARE(HelpFrm->focusWidget(), static_cast<QWidget*>(HelpFrm->HelpTextM));
-            QScrollBar* bar = HelpFrm->HelpTextM->verticalScrollBar();
+            QCOMPARE(HelpFrm->focusWidget(), static_cast<QWidget*>(HelpFrm->Controls().HelpTextM));
+            QScrollBar* bar = HelpFrm->Controls().HelpTextM->verticalScrollBar();
             QCOMPARE(bar->value(), 0);
             QTest::keyClick(HelpFrm->focusWidget(), Qt::Key_PageDown);
             QVERIFY(bar->value() > 0);
-            QTest::keyClick(HelpFrm->HelpTextM, Qt::Key_Return);
+            QTest::keyClick(HelpFrm->Controls().HelpTextM, Qt::Key_Return);
         });
         QTest::keyClick(MeridelFrmUnit::MeridelFrm->City1ApcB, Qt::Key_H, Qt::AltModifier);
         VERIFY_MODAL_STEP(help);
@@ -321,7 +221,7 @@ class TestHelpFrm : public QObject {
         ShowCounter searches;
         SearchFrmUnit::SearchFrm->installEventFilter(&searches);
         ModalStep help(HelpFrm, [how] {
-            QPlainTextEdit* guide = HelpFrm->HelpTextM;
+            QPlainTextEdit* guide = HelpFrm->Controls().HelpTextM;
             if (how == "return" || how == "enter" || how == "escape") {
                 const Qt::Key key = how == "return" ? Qt::Key_Return : how == "enter" ? Qt::Key_Enter : Qt::Key_Escape;
                 // The window closes when the key is released, not before.
@@ -329,12 +229,12 @@ class TestHelpFrm : public QObject {
                 QVERIFY(HelpFrm->isVisible());
                 QTest::keyRelease(guide, key);
             } else if (how == "ok") {
-                QTest::mouseClick(HelpFrm->ExitBtn, Qt::LeftButton);
+                QTest::mouseClick(HelpFrm->Controls().ExitBtn, Qt::LeftButton);
             } else if (how == "enter-ok") {
-                HelpFrm->ExitBtn->setFocus();
-                QTest::keyPress(HelpFrm->ExitBtn, Qt::Key_Return);
+                HelpFrm->Controls().ExitBtn->setFocus();
+                QTest::keyPress(HelpFrm->Controls().ExitBtn, Qt::Key_Return);
                 QVERIFY(HelpFrm->isVisible());
-                QTest::keyRelease(HelpFrm->ExitBtn, Qt::Key_Return);
+                QTest::keyRelease(HelpFrm->Controls().ExitBtn, Qt::Key_Return);
             } else {
                 HelpFrm->close();
             }
@@ -364,16 +264,16 @@ class TestHelpFrm : public QObject {
         HelpFrm->move(222, 111);
         // The scroll bar counts laid-out lines, which change as the guide is laid out; the
         // paragraph at the top is what the reader sees.
-        QPlainTextEdit* guide = HelpFrm->HelpTextM;
+        QPlainTextEdit* guide = HelpFrm->Controls().HelpTextM;
         auto topParagraph = [guide] { return guide->cursorForPosition(QPoint(4, 4)).blockNumber(); };
         guide->verticalScrollBar()->setValue(guide->verticalScrollBar()->maximum() / 2);
         const int top = topParagraph();
         QVERIFY(top > 0);
-        HelpFrm->ExitBtn->click();
+        HelpFrm->Controls().ExitBtn->click();
         HelpFrm->show();
         QCOMPARE(HelpFrm->pos(), QPoint(222, 111));
         QCOMPARE(topParagraph(), top);
-        HelpFrm->ExitBtn->click();
+        HelpFrm->Controls().ExitBtn->click();
         StopProgram();
         const QByteArray ini = sandbox_.readIni();
         QVERIFY2(ini.contains("HelpTop=111") && ini.contains("HelpLeft=222"), ini.constData());
@@ -384,10 +284,10 @@ class TestHelpFrm : public QObject {
     void controlsKeepTheirPlacesWhenResized() {
         HelpFrm->show();
         HelpFrm->resize(900, 700);
-        QCOMPARE(HelpFrm->HelpTextM->geometry(), QRect(32, 80, 575, 320));
-        QCOMPARE(HelpFrm->ExitBtn->geometry(), QRect(280, 432, 79, 33));
-        QCOMPARE(HelpFrm->VersionInfo->geometry(), QRect(32, 24, 575, 48));
-        QCOMPARE(HelpFrm->Image1->geometry(), QRect(0, 0, 900, 487));
+        QCOMPARE(HelpFrm->Controls().HelpTextM->geometry(), QRect(32, 80, 575, 320));
+        QCOMPARE(HelpFrm->Controls().ExitBtn->geometry(), QRect(280, 432, 79, 33));
+        QCOMPARE(HelpFrm->Controls().VersionInfo->geometry(), QRect(32, 24, 575, 48));
+        QCOMPARE(HelpFrm->Controls().Image1->geometry(), QRect(0, 0, 900, 487));
     }
 };
 

@@ -79,15 +79,25 @@ class TestPlanFrm : public QObject {
     }
 
     static void typeDate(TPlanFrm* w, const QString& date) {
-        w->DateE->setFocus();
-        w->DateE->selectAll();
-        QTest::keyClick(w->DateE, Qt::Key_Delete);
-        QTest::keyClicks(w->DateE, date);
+        w->Controls().DateE->setFocus();
+        w->Controls().DateE->selectAll();
+        QTest::keyClick(w->Controls().DateE, Qt::Key_Delete);
+        QTest::keyClicks(w->Controls().DateE, date);
     }
 
   private slots:
     void init() { start(); }
     void cleanup() { StopProgram(); }
+
+    // Created with the other windows at start; its controls come with its first showing, once.
+    void builtOnFirstShowing() {
+        TPlanFrm* w = PlannerFrmUnit::PlanFrm;
+        QVERIFY(w);
+        VerifyBuiltOnFirstShowing(w, [w] {
+            QCOMPARE(w->findChild<QWidget*>(QStringLiteral("DateE")), w->Controls().DateE);
+            QCOMPARE(w->Controls().DateE->text(), QStringLiteral("2012-07-01"));
+        });
+    }
 
     // 23 hours on the day the clocks go forward in London, 24 on the day before, typed or stepped.
     void oneColumnPerLocalHour_data() {
@@ -107,8 +117,8 @@ class TestPlanFrm : public QObject {
         viaMenu([&](TPlanFrm* w) {
             typeDate(w, date);
             shown = static_cast<int>(w->Plan().columns.size());
-            name = w->DayName_F->text();
-            QTest::keyClick(w->DateE, Qt::Key_Escape);
+            name = w->Controls().DayName_F->text();
+            QTest::keyClick(w->Controls().DateE, Qt::Key_Escape);
         });
         QCOMPARE(shown, columns);
         QCOMPARE(name, dayName);
@@ -119,37 +129,37 @@ class TestPlanFrm : public QObject {
     void keysSelectAnHourAndStepTheDays() {
         viaMenu([](TPlanFrm* w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("Meridel Day Planner"));
-            QCOMPARE(w->DateE->text(), QStringLiteral("2012-07-01"));
-            QCOMPARE(w->DayName_F->text(), QStringLiteral("Sunday, today, 24 hours at LHR"));
-            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->Grid));
+            QCOMPARE(w->Controls().DateE->text(), QStringLiteral("2012-07-01"));
+            QCOMPARE(w->Controls().DayName_F->text(), QStringLiteral("Sunday, today, 24 hours at LHR"));
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->Controls().Grid));
             QCOMPARE(w->Selected(), 9);
-            QTest::keyClick(w->Grid, Qt::Key_Right);
+            QTest::keyClick(w->Controls().Grid, Qt::Key_Right);
             QCOMPARE(w->Selected(), 10);
-            QCOMPARE(w->Grid->accessibleName(),
+            QCOMPARE(w->Controls().Grid->accessibleName(),
                      QStringLiteral("10:00 in London, 02:00 in Seattle, 14:30 in Bangalore, 09:00 UTC"));
-            QTest::keyClick(w->Grid, Qt::Key_Left);
-            QTest::keyClick(w->Grid, Qt::Key_Left);
-            QTest::keyClick(w->Grid, Qt::Key_Left);
-            QTest::keyClick(w->Grid, Qt::Key_Left);
+            QTest::keyClick(w->Controls().Grid, Qt::Key_Left);
+            QTest::keyClick(w->Controls().Grid, Qt::Key_Left);
+            QTest::keyClick(w->Controls().Grid, Qt::Key_Left);
+            QTest::keyClick(w->Controls().Grid, Qt::Key_Left);
             QCOMPARE(w->Selected(), 6);
             // Another date at Seattle, named by its weekday.
-            QCOMPARE(w->Grid->accessibleName(),
+            QCOMPARE(w->Controls().Grid->accessibleName(),
                      QStringLiteral("06:00 in London, 22:00 Saturday in Seattle, 10:30 in Bangalore, 05:00 UTC"));
-            QTest::keyClick(w->Grid, Qt::Key_Right);
-            QCOMPARE(w->Grid->accessibleName(),
+            QTest::keyClick(w->Controls().Grid, Qt::Key_Right);
+            QCOMPARE(w->Controls().Grid->accessibleName(),
                      QStringLiteral("07:00 in London, 23:00 Saturday in Seattle, 11:30 in Bangalore, 06:00 UTC"));
 
-            QTest::keyClick(w->Grid, Qt::Key_PageDown);
-            QTest::keyClick(w->Grid, Qt::Key_PageDown);
-            QCOMPARE(w->DateE->text(), QStringLiteral("2012-07-03"));
+            QTest::keyClick(w->Controls().Grid, Qt::Key_PageDown);
+            QTest::keyClick(w->Controls().Grid, Qt::Key_PageDown);
+            QCOMPARE(w->Controls().DateE->text(), QStringLiteral("2012-07-03"));
             QCOMPARE(w->Selected(), 7); // the same hour of the new day
-            QCOMPARE(w->Grid->accessibleName(),
+            QCOMPARE(w->Controls().Grid->accessibleName(),
                      QStringLiteral("07:00 in London, 23:00 Monday in Seattle, 11:30 in Bangalore, 06:00 UTC"));
-            QTest::keyClick(w->Grid, Qt::Key_PageUp);
-            QCOMPARE(w->DateE->text(), QStringLiteral("2012-07-02"));
-            QTest::keyClick(w->Grid, Qt::Key_Home);
-            QCOMPARE(w->DateE->text(), QStringLiteral("2012-07-01"));
-            QTest::keyClick(w->Grid, Qt::Key_Escape);
+            QTest::keyClick(w->Controls().Grid, Qt::Key_PageUp);
+            QCOMPARE(w->Controls().DateE->text(), QStringLiteral("2012-07-02"));
+            QTest::keyClick(w->Controls().Grid, Qt::Key_Home);
+            QCOMPARE(w->Controls().DateE->text(), QStringLiteral("2012-07-01"));
+            QTest::keyClick(w->Controls().Grid, Qt::Key_Escape);
         });
         QVERIFY(!PlannerFrmUnit::PlanFrm->isVisible());
         QVERIFY(!MeridelFrmUnit::ShiftMode);
@@ -162,19 +172,19 @@ class TestPlanFrm : public QObject {
         bool stillUp = false;
         viaMenu([&](TPlanFrm* w) {
             for (int i = 0; i < 8; ++i)
-                QTest::keyClick(w->Grid, Qt::Key_PageDown);
-            QCOMPARE(w->DateE->text(), QStringLiteral("2012-07-09"));
-            QTest::keyClick(w->Grid, Qt::Key_Return);
-            note = w->Note_F->text();
+                QTest::keyClick(w->Controls().Grid, Qt::Key_PageDown);
+            QCOMPARE(w->Controls().DateE->text(), QStringLiteral("2012-07-09"));
+            QTest::keyClick(w->Controls().Grid, Qt::Key_Return);
+            note = w->Controls().Note_F->text();
             stillUp = w->isVisible();
             QVERIFY(!MeridelFrmUnit::ShiftMode);
             // Back to Tuesday 3 July, 14:00 in London.
             for (int i = 0; i < 6; ++i)
-                QTest::keyClick(w->Grid, Qt::Key_PageUp);
+                QTest::keyClick(w->Controls().Grid, Qt::Key_PageUp);
             for (int i = 0; i < 5; ++i)
-                QTest::keyClick(w->Grid, Qt::Key_Right);
+                QTest::keyClick(w->Controls().Grid, Qt::Key_Right);
             QCOMPARE(w->Selected(), 14);
-            QTest::keyClick(w->Grid, Qt::Key_Return);
+            QTest::keyClick(w->Controls().Grid, Qt::Key_Return);
         });
         QVERIFY(stillUp);
         QCOMPARE(note, QStringLiteral("That hour is beyond the time shifter's week (168 hours either side of now)."));
@@ -195,7 +205,7 @@ class TestPlanFrm : public QObject {
         start();
         viaMenu([](TPlanFrm* w) {
             w->move(300, 310);
-            QTest::keyClick(w->Grid, Qt::Key_Escape);
+            QTest::keyClick(w->Controls().Grid, Qt::Key_Escape);
         });
         StopProgram();
         const QByteArray ini = sandbox_.readIni();
@@ -242,8 +252,8 @@ class TestPlanFrm : public QObject {
         QString ownTip, builtInTip, ownCell;
         std::optional<SunTimes::Light> ownSun, builtInSun;
         viaMenu([&](TPlanFrm* w) {
-            ownTip = w->RowName_F[2]->toolTip();
-            builtInTip = w->RowName_F[1]->toolTip();
+            ownTip = w->Controls().RowName_F[2]->toolTip();
+            builtInTip = w->Controls().RowName_F[1]->toolTip();
             ownCell = w->CellToolTip(2, 12);
             ownSun = w->Plan().columns[12].cells[2].sun;
             builtInSun = w->Plan().columns[12].cells[1].sun;

@@ -35,7 +35,7 @@ const QStringList kSeaLines = {
 
 // Where a user would click on a list entry.
 QPoint EntryCentre(int row) {
-    QListWidget* list = SearchFrm->CityListBox;
+    QListWidget* list = SearchFrm->Controls().CityListBox;
     list->doItemsLayout(); // the list lays its entries out lazily
     list->scrollToItem(list->item(row));
     return list->visualItemRect(list->item(row)).center();
@@ -44,14 +44,14 @@ QPoint EntryCentre(int row) {
 // A double click as the window system delivers it: a click, then the second press as a double click.
 void DoubleClickEntry(int row) {
     const QPoint at = EntryCentre(row);
-    QTest::mouseClick(SearchFrm->CityListBox->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(SearchFrm->CityListBox->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(SearchFrm->Controls().CityListBox->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(SearchFrm->Controls().CityListBox->viewport(), Qt::LeftButton, {}, at);
 }
 
 QStringList ListLines() {
     QStringList lines;
-    for (int i = 0; i < SearchFrm->CityListBox->count(); ++i)
-        lines << SearchFrm->CityListBox->item(i)->text();
+    for (int i = 0; i < SearchFrm->Controls().CityListBox->count(); ++i)
+        lines << SearchFrm->Controls().CityListBox->item(i)->text();
     return lines;
 }
 
@@ -65,7 +65,7 @@ class TestSearchFrm : public QObject {
     void showWithFilter(const QString& filter) {
         SearchFrm->show();
         if (!filter.isEmpty())
-            QTest::keyClicks(SearchFrm->SearchF, filter);
+            QTest::keyClicks(SearchFrm->Controls().SearchF, filter);
     }
 
   private slots:
@@ -97,12 +97,11 @@ class TestSearchFrm : public QObject {
     }
 
     void windowAsDesigned() {
-        SearchFrm->EnsureControls();
         QCOMPARE(SearchFrm->windowTitle(), QStringLiteral("Meridel Search"));
         QCOMPARE(SearchFrm->size(), QSize(350, 584));
         QCOMPARE(SearchFrm->minimumSize(), SearchFrm->maximumSize());
         QVERIFY(SearchFrm->windowFlags().testFlag(Qt::Tool));
-        auto* picture = dynamic_cast<WindowParts::Picture*>(SearchFrm->Image1);
+        auto* picture = dynamic_cast<WindowParts::Picture*>(SearchFrm->Controls().Image1);
         QVERIFY2(picture && picture->isValid(), "the background picture did not load");
         QVERIFY(!SearchFrm->isVisible());
         // Every control a screen reader meets has a name; Tab goes top to bottom.
@@ -111,24 +110,24 @@ class TestSearchFrm : public QObject {
             QVERIFY2(w, name);
             QVERIFY2(!w->accessibleName().isEmpty(), name);
         }
-        QCOMPARE(SearchFrm->SearchF->nextInFocusChain(), SearchFrm->CityListBox);
-        QCOMPARE(SearchFrm->CancelBtn->text(), QStringLiteral("&Cancel"));
-        QCOMPARE(SearchFrm->ExitBtn->text(), QStringLiteral("&OK"));
-        QVERIFY(!SearchFrm->ExitBtn->isDefault() && !SearchFrm->ExitBtn->autoDefault());
+        QCOMPARE(SearchFrm->Controls().SearchF->nextInFocusChain(), SearchFrm->Controls().CityListBox);
+        QCOMPARE(SearchFrm->Controls().CancelBtn->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(SearchFrm->Controls().ExitBtn->text(), QStringLiteral("&OK"));
+        QVERIFY(!SearchFrm->Controls().ExitBtn->isDefault() && !SearchFrm->Controls().ExitBtn->autoDefault());
     }
 
     void showingStartsUnfiltered() {
         SelectedCode = "ZRH";
         SearchFrmUnit::SearchText = "zur";
         SearchFrm->show();
-        QCOMPARE(SearchFrm->CityListBox->count(), 101);
-        QCOMPARE(SearchFrm->CityListBox->item(0)->text(), QStringLiteral("AAA-Anaa, French Polynesia"));
-        QCOMPARE(SearchFrm->CityListBox->item(100)->text(), QStringLiteral("AGU-Aguascalientes, Mexico"));
-        QVERIFY(SearchFrm->CityListBox->selectedItems().isEmpty());
+        QCOMPARE(SearchFrm->Controls().CityListBox->count(), 101);
+        QCOMPARE(SearchFrm->Controls().CityListBox->item(0)->text(), QStringLiteral("AAA-Anaa, French Polynesia"));
+        QCOMPARE(SearchFrm->Controls().CityListBox->item(100)->text(), QStringLiteral("AGU-Aguascalientes, Mexico"));
+        QVERIFY(SearchFrm->Controls().CityListBox->selectedItems().isEmpty());
         QCOMPARE(SelectedCode, std::string());
         QCOMPARE(SearchFrmUnit::SearchText, std::string());
-        QVERIFY(SearchFrm->SearchF->text().isEmpty());
-        QCOMPARE(SearchFrm->focusWidget(), SearchFrm->SearchF);
+        QVERIFY(SearchFrm->Controls().SearchF->text().isEmpty());
+        QCOMPARE(SearchFrm->focusWidget(), SearchFrm->Controls().SearchF);
     }
 
     void filter_data() {
@@ -158,27 +157,27 @@ class TestSearchFrm : public QObject {
         QFETCH(QString, last);
         showWithFilter(filter);
         QCOMPARE(SearchFrmUnit::SearchText, filter.toStdString());
-        QCOMPARE(SearchFrm->CityListBox->count(), count);
+        QCOMPARE(SearchFrm->Controls().CityListBox->count(), count);
         if (!lines.isEmpty())
             QCOMPARE(ListLines(), lines);
         if (!first.isEmpty()) {
-            QCOMPARE(SearchFrm->CityListBox->item(0)->text(), first);
-            QCOMPARE(SearchFrm->CityListBox->item(count - 1)->text(), last);
+            QCOMPARE(SearchFrm->Controls().CityListBox->item(0)->text(), first);
+            QCOMPARE(SearchFrm->Controls().CityListBox->item(count - 1)->text(), last);
         }
-        QVERIFY(SearchFrm->CityListBox->selectedItems().isEmpty());
+        QVERIFY(SearchFrm->Controls().CityListBox->selectedItems().isEmpty());
         QCOMPARE(SelectedCode, std::string());
     }
 
     void everyKeystrokeRefilters() {
         showWithFilter("sea");
-        QCOMPARE(SearchFrm->CityListBox->count(), 9);
-        QTest::keyClick(SearchFrm->SearchF, Qt::Key_Backspace);
+        QCOMPARE(SearchFrm->Controls().CityListBox->count(), 9);
+        QTest::keyClick(SearchFrm->Controls().SearchF, Qt::Key_Backspace);
         QCOMPARE(SearchFrmUnit::SearchText, std::string("se"));
         const QStringList lines = ListLines();
         QVERIFY(lines.size() > 9 && lines.size() <= 101);
         for (const QString& line : lines)
             QVERIFY2(line.contains(QLatin1String("se"), Qt::CaseInsensitive), qPrintable(line));
-        QTest::keyClick(SearchFrm->SearchF, Qt::Key_A);
+        QTest::keyClick(SearchFrm->Controls().SearchF, Qt::Key_A);
         QCOMPARE(ListLines(), kSeaLines);
     }
 
@@ -197,7 +196,7 @@ class TestSearchFrm : public QObject {
         QFETCH(QString, line);
         QFETCH(bool, cut);
         showWithFilter(filter);
-        QListWidget* list = SearchFrm->CityListBox;
+        QListWidget* list = SearchFrm->Controls().CityListBox;
         QCOMPARE(ListLines(), QStringList{line});
         QCOMPARE(list->fontMetrics().horizontalAdvance(line) > list->viewport()->width(), cut);
 
@@ -219,15 +218,15 @@ class TestSearchFrm : public QObject {
     void enterOrDownMovesIntoTheList() {
         QFETCH(int, key);
         showWithFilter("sea");
-        QTest::keyClick(SearchFrm->SearchF, Qt::Key(key));
-        QCOMPARE(SearchFrm->focusWidget(), SearchFrm->CityListBox);
-        QCOMPARE(SearchFrm->CityListBox->currentRow(), 0);
-        QCOMPARE(SearchFrm->CityListBox->selectedItems().size(), 1);
+        QTest::keyClick(SearchFrm->Controls().SearchF, Qt::Key(key));
+        QCOMPARE(SearchFrm->focusWidget(), SearchFrm->Controls().CityListBox);
+        QCOMPARE(SearchFrm->Controls().CityListBox->currentRow(), 0);
+        QCOMPARE(SearchFrm->Controls().CityListBox->selectedItems().size(), 1);
         QCOMPARE(SelectedCode, std::string("BFI"));
         QVERIFY2(SearchFrm->isVisible(), "Enter in the search field must not press OK");
 
         // A further Enter in the list chooses the entry.
-        QTest::keyClick(SearchFrm->CityListBox, Qt::Key_Return);
+        QTest::keyClick(SearchFrm->Controls().CityListBox, Qt::Key_Return);
         QVERIFY(!SearchFrm->isVisible());
         QCOMPARE(SearchFrm->result(), int(QDialog::Accepted));
         QCOMPARE(SelectedCode, std::string("BFI"));
@@ -236,28 +235,28 @@ class TestSearchFrm : public QObject {
     void enterOrDownWithAnEmptyListDoesNothing() {
         showWithFilter("no such place");
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Down}) {
-            QTest::keyClick(SearchFrm->SearchF, key);
-            QCOMPARE(SearchFrm->focusWidget(), SearchFrm->SearchF);
+            QTest::keyClick(SearchFrm->Controls().SearchF, key);
+            QCOMPARE(SearchFrm->focusWidget(), SearchFrm->Controls().SearchF);
             QVERIFY(SearchFrm->isVisible());
             QCOMPARE(SelectedCode, std::string());
         }
         // OK on an empty list chooses nothing.
-        SearchFrm->ExitBtn->click();
+        SearchFrm->Controls().ExitBtn->click();
         QVERIFY(!SearchFrm->isVisible());
         QCOMPARE(SelectedCode, std::string());
     }
 
     void okChoosesTheSelectedOrTheFirstEntry() {
         showWithFilter("sea");
-        SearchFrm->ExitBtn->click();
+        SearchFrm->Controls().ExitBtn->click();
         QCOMPARE(SelectedCode, std::string("BFI"));
 
         showWithFilter("sea");
-        QTest::keyClick(SearchFrm->SearchF, Qt::Key_Down);
+        QTest::keyClick(SearchFrm->Controls().SearchF, Qt::Key_Down);
         for (int i = 0; i < 6; ++i)
-            QTest::keyClick(SearchFrm->CityListBox, Qt::Key_Down);
+            QTest::keyClick(SearchFrm->Controls().CityListBox, Qt::Key_Down);
         QCOMPARE(SelectedCode, std::string("SEA"));
-        SearchFrm->ExitBtn->click();
+        SearchFrm->Controls().ExitBtn->click();
         QVERIFY(!SearchFrm->isVisible());
         QCOMPARE(SearchFrm->result(), int(QDialog::Accepted));
         QCOMPARE(SelectedCode, std::string("SEA"));
@@ -278,12 +277,12 @@ class TestSearchFrm : public QObject {
     void cancellingClearsTheChoice() {
         QFETCH(bool, escape);
         showWithFilter("zurich");
-        QTest::keyClick(SearchFrm->SearchF, Qt::Key_Return);
+        QTest::keyClick(SearchFrm->Controls().SearchF, Qt::Key_Return);
         QCOMPARE(SelectedCode, std::string("ZRH"));
         if (escape)
-            QTest::keyClick(SearchFrm->CityListBox, Qt::Key_Escape);
+            QTest::keyClick(SearchFrm->Controls().CityListBox, Qt::Key_Escape);
         else
-            SearchFrm->CancelBtn->click();
+            SearchFrm->Controls().CancelBtn->click();
         QVERIFY(!SearchFrm->isVisible());
         QCOMPARE(SearchFrm->result(), int(QDialog::Rejected));
         QCOMPARE(SelectedCode, std::string());
@@ -291,7 +290,7 @@ class TestSearchFrm : public QObject {
 
     void closeBoxKeepsTheLastSelection() {
         showWithFilter("zurich");
-        QListWidget* list = SearchFrm->CityListBox;
+        QListWidget* list = SearchFrm->Controls().CityListBox;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, EntryCentre(0));
         QCOMPARE(list->item(0)->text(), QStringLiteral("ZRH-Zurich, Switzerland"));
         QVERIFY(SearchFrm->close());
@@ -308,10 +307,10 @@ class TestSearchFrm : public QObject {
         // Closing on the press would send the release to the window below, where a code field
         // takes a released Enter for "open the search window" again.
         showWithFilter("sea");
-        SearchFrm->ExitBtn->setFocus();
-        QTest::keyPress(SearchFrm->ExitBtn, Qt::Key_Return);
+        SearchFrm->Controls().ExitBtn->setFocus();
+        QTest::keyPress(SearchFrm->Controls().ExitBtn, Qt::Key_Return);
         QVERIFY(SearchFrm->isVisible());
-        QTest::keyRelease(SearchFrm->ExitBtn, Qt::Key_Return);
+        QTest::keyRelease(SearchFrm->Controls().ExitBtn, Qt::Key_Return);
         QVERIFY(!SearchFrm->isVisible());
         QCOMPARE(SelectedCode, std::string("BFI"));
     }
@@ -332,7 +331,7 @@ class TestSearchFrm : public QObject {
         sandbox_.writeIni(IniWith("LocalCity=SEA", "[airports]\r\n=ZZA,Z\xC3\xBCrich Test,CH,1,N\r\n"));
         StartProgram();
         SearchFrm->show();
-        SearchFrm->SearchF->setText(filter); // the test's keyboard types ASCII only
+        SearchFrm->Controls().SearchF->setText(filter); // the test's keyboard types ASCII only
         QCOMPARE(ListLines(), lines);
     }
 
@@ -343,7 +342,7 @@ class TestSearchFrm : public QObject {
         QCOMPARE(SearchFrm->pos(), QPoint(234, 123));
         SearchFrm->show();
         SearchFrm->move(300, 200);
-        SearchFrm->CancelBtn->click();
+        SearchFrm->Controls().CancelBtn->click();
         StopProgram();
         const QByteArray ini = sandbox_.readIni();
         QVERIFY2(ini.contains("SearchTop=200") && ini.contains("SearchLeft=300"), ini.constData());
@@ -371,9 +370,9 @@ class TestSearchFrm : public QObject {
         QCOMPARE(typed, std::string("S"));
 
         ModalStep step(SearchFrm, [] {
-            QTest::keyClicks(SearchFrm->SearchF, "zurich");
-            QTest::keyClick(SearchFrm->SearchF, Qt::Key_Return);
-            QTest::keyClick(SearchFrm->CityListBox, Qt::Key_Return);
+            QTest::keyClicks(SearchFrm->Controls().SearchF, "zurich");
+            QTest::keyClick(SearchFrm->Controls().SearchF, Qt::Key_Return);
+            QTest::keyClick(SearchFrm->Controls().CityListBox, Qt::Key_Return);
         });
         QTest::keyClick(field, Qt::Key(key));
         VERIFY_MODAL_STEP(step);
@@ -392,9 +391,9 @@ class TestSearchFrm : public QObject {
         const QString text = main->City1ApcB->text(), city = main->City1Name_F->text();
         const int index = MeridelFrmUnit::City1Index;
         ModalStep step(SearchFrm, [] {
-            QTest::keyClicks(SearchFrm->SearchF, "zurich");
-            QTest::keyClick(SearchFrm->SearchF, Qt::Key_Down);
-            QTest::keyClick(SearchFrm->CityListBox, Qt::Key_Escape);
+            QTest::keyClicks(SearchFrm->Controls().SearchF, "zurich");
+            QTest::keyClick(SearchFrm->Controls().SearchF, Qt::Key_Down);
+            QTest::keyClick(SearchFrm->Controls().CityListBox, Qt::Key_Escape);
         });
         QTest::keyClick(main->City1ApcB, Qt::Key_Return);
         VERIFY_MODAL_STEP(step);
@@ -416,7 +415,7 @@ class TestSearchFrm : public QObject {
         auto* main = MeridelFrmUnit::MeridelFrm;
         const int second = MeridelFrmUnit::City2Index;
         ModalStep step(SearchFrm, [] {
-            QTest::keyClicks(SearchFrm->SearchF, "sea");
+            QTest::keyClicks(SearchFrm->Controls().SearchF, "sea");
             DoubleClickEntry(6);
         });
         if (altF) {

@@ -32,9 +32,9 @@ class TestSettingsFrm : public QObject {
         StartProgram();
     }
     void typeCode(const char* code) {
-        SettingsFrm->CityLApcB->setFocus();
+        SettingsFrm->Controls().CityLApcB->setFocus();
         for (const char* c = code; *c; ++c)
-            QTest::keyClick(SettingsFrm->CityLApcB, Qt::Key(Qt::Key_A + (*c - 'A')));
+            QTest::keyClick(SettingsFrm->Controls().CityLApcB, Qt::Key(Qt::Key_A + (*c - 'A')));
     }
     static MeridelFrmUnit::TMeridelFrm* main() { return MeridelFrmUnit::MeridelFrm; }
 
@@ -76,21 +76,20 @@ class TestSettingsFrm : public QObject {
     }
 
     void windowAsDesigned() {
-        SettingsFrm->EnsureControls();
         QCOMPARE(SettingsFrm->windowTitle(), QStringLiteral("Meridel Settings"));
         QCOMPARE(SettingsFrm->size(), QSize(300, 300));
         QCOMPARE(SettingsFrm->minimumSize(), SettingsFrm->maximumSize());
         QVERIFY(SettingsFrm->windowFlags().testFlag(Qt::Tool));
-        auto* picture = dynamic_cast<WindowParts::Picture*>(SettingsFrm->Image1);
+        auto* picture = dynamic_cast<WindowParts::Picture*>(SettingsFrm->Controls().Image1);
         QVERIFY2(picture && picture->isValid(), "the background picture did not load");
         QVERIFY(qobject_cast<MeridelFrmUnit::AirportCodeEdit*>(SettingsFrm->findChild<QWidget*>("CityLApcB")));
-        QCOMPARE(SettingsFrm->CityLName_F1->text(), QStringLiteral("M-D-Y Dates"));
-        QCOMPARE(SettingsFrm->CityLName_F2->text(), QStringLiteral("D-M-Y Dates"));
-        QVERIFY(SettingsFrm->MDYBtn->text().isEmpty() && SettingsFrm->DMYBtn->text().isEmpty());
-        QVERIFY(!SettingsFrm->MDYBtn->isChecked() && !SettingsFrm->DMYBtn->isChecked());
-        QCOMPARE(SettingsFrm->CancelBtn->text(), QStringLiteral("&Cancel"));
-        QCOMPARE(SettingsFrm->ExitBtn->text(), QStringLiteral("&OK"));
-        QVERIFY(!SettingsFrm->ExitBtn->isDefault() && !SettingsFrm->ExitBtn->autoDefault());
+        QCOMPARE(SettingsFrm->Controls().CityLName_F1->text(), QStringLiteral("M-D-Y Dates"));
+        QCOMPARE(SettingsFrm->Controls().CityLName_F2->text(), QStringLiteral("D-M-Y Dates"));
+        QVERIFY(SettingsFrm->Controls().MDYBtn->text().isEmpty() && SettingsFrm->Controls().DMYBtn->text().isEmpty());
+        QVERIFY(!SettingsFrm->Controls().MDYBtn->isChecked() && !SettingsFrm->Controls().DMYBtn->isChecked());
+        QCOMPARE(SettingsFrm->Controls().CancelBtn->text(), QStringLiteral("&Cancel"));
+        QCOMPARE(SettingsFrm->Controls().ExitBtn->text(), QStringLiteral("&OK"));
+        QVERIFY(!SettingsFrm->Controls().ExitBtn->isDefault() && !SettingsFrm->Controls().ExitBtn->autoDefault());
         for (const char* name : {"Label1", "CityLApcB", "CityLName_F", "MDYBtn", "CityLName_F1", "DMYBtn",
                                  "CityLName_F2", "CancelBtn", "ExitBtn"}) {
             auto* w = SettingsFrm->findChild<QWidget*>(QLatin1String(name));
@@ -99,35 +98,38 @@ class TestSettingsFrm : public QObject {
         }
         // Tab order: code field, the two radio buttons, Cancel, OK; then the exact-zones box.
         QList<QWidget*> order;
-        QWidget* w = SettingsFrm->CityLApcB;
+        QWidget* w = SettingsFrm->Controls().CityLApcB;
         do {
             if (w->focusPolicy() & Qt::TabFocus)
                 order << w;
             w = w->nextInFocusChain();
-        } while (w != SettingsFrm->CityLApcB && order.size() < 10);
-        const QList<QWidget*> expected{SettingsFrm->CityLApcB, SettingsFrm->MDYBtn,  SettingsFrm->DMYBtn,
-                                       SettingsFrm->CancelBtn, SettingsFrm->ExitBtn, SettingsFrm->ExactZonesCB};
+        } while (w != SettingsFrm->Controls().CityLApcB && order.size() < 10);
+        const QList<QWidget*> expected{SettingsFrm->Controls().CityLApcB, SettingsFrm->Controls().MDYBtn,
+                                       SettingsFrm->Controls().DMYBtn,    SettingsFrm->Controls().CancelBtn,
+                                       SettingsFrm->Controls().ExitBtn,   SettingsFrm->Controls().ExactZonesCB};
         QCOMPARE(order, expected);
     }
 
     void exactZonesBoxAsDesigned() {
-        SettingsFrm->EnsureControls();
-        QCOMPARE(SettingsFrm->ExactZones_F->text(), QStringLiteral("Exact time zones (from this PC)"));
-        QCOMPARE(SettingsFrm->ExactZonesCB->accessibleName(), QStringLiteral("Exact time zones (from this PC)"));
-        QVERIFY(SettingsFrm->ExactZonesCB->text().isEmpty());
+        QCOMPARE(SettingsFrm->Controls().ExactZones_F->text(), QStringLiteral("Exact time zones (from this PC)"));
+        QCOMPARE(SettingsFrm->Controls().ExactZonesCB->accessibleName(),
+                 QStringLiteral("Exact time zones (from this PC)"));
+        QVERIFY(SettingsFrm->Controls().ExactZonesCB->text().isEmpty());
         // Under the date order, above the buttons.
-        QVERIFY(SettingsFrm->ExactZonesCB->geometry().top() >= SettingsFrm->DMYBtn->geometry().bottom());
-        QVERIFY(SettingsFrm->ExactZones_F->geometry().bottom() < SettingsFrm->CancelBtn->geometry().top());
+        QVERIFY(SettingsFrm->Controls().ExactZonesCB->geometry().top() >=
+                SettingsFrm->Controls().DMYBtn->geometry().bottom());
+        QVERIFY(SettingsFrm->Controls().ExactZones_F->geometry().bottom() <
+                SettingsFrm->Controls().CancelBtn->geometry().top());
         // Tab from OK reaches it; Alt+C and Alt+O still belong to Cancel and OK.
         SettingsFrm->show();
         SettingsFrm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(SettingsFrm));
-        SettingsFrm->ExitBtn->setFocus();
-        QTest::keyClick(SettingsFrm->ExitBtn, Qt::Key_Tab);
-        QCOMPARE(SettingsFrm->focusWidget(), static_cast<QWidget*>(SettingsFrm->ExactZonesCB));
-        QTest::keyClick(SettingsFrm->ExactZonesCB, Qt::Key_Space);
-        QVERIFY(SettingsFrm->ExactZonesCB->isChecked());
-        QTest::keyClick(SettingsFrm->ExactZonesCB, Qt::Key_C, Qt::AltModifier);
+        SettingsFrm->Controls().ExitBtn->setFocus();
+        QTest::keyClick(SettingsFrm->Controls().ExitBtn, Qt::Key_Tab);
+        QCOMPARE(SettingsFrm->focusWidget(), static_cast<QWidget*>(SettingsFrm->Controls().ExactZonesCB));
+        QTest::keyClick(SettingsFrm->Controls().ExactZonesCB, Qt::Key_Space);
+        QVERIFY(SettingsFrm->Controls().ExactZonesCB->isChecked());
+        QTest::keyClick(SettingsFrm->Controls().ExactZonesCB, Qt::Key_C, Qt::AltModifier);
         QVERIFY(QTest::qWaitFor([&] { return !SettingsFrm->isVisible(); }));
         QCOMPARE(SettingsFrm->result(), int(QDialog::Rejected));
         QCOMPARE(INIUnit::Settings.ExactZones, std::optional<bool>());
@@ -143,18 +145,18 @@ class TestSettingsFrm : public QObject {
         QCOMPARE(main()->City1Time_F->text(), QStringLiteral("1:00 AM"));
 
         SettingsFrm->show();
-        QVERIFY(!SettingsFrm->ExactZonesCB->isChecked());
-        SettingsFrm->ExactZonesCB->click();
-        SettingsFrm->CancelBtn->click();
+        QVERIFY(!SettingsFrm->Controls().ExactZonesCB->isChecked());
+        SettingsFrm->Controls().ExactZonesCB->click();
+        SettingsFrm->Controls().CancelBtn->click();
         QCOMPARE(INIUnit::Settings.ExactZones, std::optional<bool>());
         MeridelFrmUnit::RefreshClocks(Now());
         QCOMPARE(main()->City1Time_F->text(), QStringLiteral("1:00 AM"));
 
         SettingsFrm->show();
-        QVERIFY(!SettingsFrm->ExactZonesCB->isChecked());
-        QTest::mouseClick(SettingsFrm->ExactZones_F, Qt::LeftButton); // the caption ticks it too
-        QVERIFY(SettingsFrm->ExactZonesCB->isChecked());
-        SettingsFrm->ExitBtn->click();
+        QVERIFY(!SettingsFrm->Controls().ExactZonesCB->isChecked());
+        QTest::mouseClick(SettingsFrm->Controls().ExactZones_F, Qt::LeftButton); // the caption ticks it too
+        QVERIFY(SettingsFrm->Controls().ExactZonesCB->isChecked());
+        SettingsFrm->Controls().ExitBtn->click();
         QCOMPARE(INIUnit::Settings.ExactZones, std::optional<bool>(true));
         MeridelFrmUnit::RefreshClocks(Now());
         QCOMPARE(main()->LocalTime_F->text(), QStringLiteral("8:00 PM"));
@@ -169,9 +171,9 @@ class TestSettingsFrm : public QObject {
         QVERIFY(sandbox_.readIni().contains("ExactZones=1\r\n"));
         StartProgram();
         SettingsFrm->show();
-        QVERIFY(SettingsFrm->ExactZonesCB->isChecked());
-        SettingsFrm->ExactZonesCB->click();
-        SettingsFrm->ExitBtn->click();
+        QVERIFY(SettingsFrm->Controls().ExactZonesCB->isChecked());
+        SettingsFrm->Controls().ExactZonesCB->click();
+        SettingsFrm->Controls().ExitBtn->click();
         QCOMPARE(INIUnit::Settings.ExactZones, std::optional<bool>(false));
         MeridelFrmUnit::RefreshClocks(Now());
         QCOMPARE(main()->City1Time_F->text(), QStringLiteral("1:00 AM"));
@@ -188,7 +190,7 @@ class TestSettingsFrm : public QObject {
     // OK with the box as it was does not add the key: the file keeps the keys it had.
     void okWithoutTouchingTheBoxWritesNoKey() {
         SettingsFrm->show();
-        SettingsFrm->ExitBtn->click();
+        SettingsFrm->Controls().ExitBtn->click();
         QCOMPARE(INIUnit::Settings.ExactZones, std::optional<bool>());
         StopProgram();
         QVERIFY(!sandbox_.readIni().contains("ExactZones"));
@@ -221,13 +223,13 @@ class TestSettingsFrm : public QObject {
         restartWith(settings);
         const int before = Record().asterisks;
         SettingsFrm->show();
-        QCOMPARE(SettingsFrm->CityLApcB->text(), code);
-        QCOMPARE(SettingsFrm->CityLName_F->text(), city);
+        QCOMPARE(SettingsFrm->Controls().CityLApcB->text(), code);
+        QCOMPARE(SettingsFrm->Controls().CityLName_F->text(), city);
         QCOMPARE(AirportData::AirportCode(SettingsFrmUnit::SettingsIndex), code.toStdString());
-        QCOMPARE(SettingsFrm->MDYBtn->isChecked(), mdy);
-        QCOMPARE(SettingsFrm->DMYBtn->isChecked(), dmy);
+        QCOMPARE(SettingsFrm->Controls().MDYBtn->isChecked(), mdy);
+        QCOMPARE(SettingsFrm->Controls().DMYBtn->isChecked(), dmy);
         QCOMPARE(Record().asterisks > before, beeps);
-        QCOMPARE(SettingsFrm->focusWidget(), static_cast<QWidget*>(SettingsFrm->CityLApcB));
+        QCOMPARE(SettingsFrm->focusWidget(), static_cast<QWidget*>(SettingsFrm->Controls().CityLApcB));
     }
 
     void okCommitsTheAirportAndTheDateOrder() {
@@ -238,10 +240,10 @@ class TestSettingsFrm : public QObject {
 
         SettingsFrm->show();
         typeCode("JFK");
-        QCOMPARE(SettingsFrm->CityLApcB->text(), QStringLiteral("JFK"));
-        QCOMPARE(SettingsFrm->CityLName_F->text(), QStringLiteral("New York"));
-        SettingsFrm->DMYBtn->click();
-        SettingsFrm->ExitBtn->click();
+        QCOMPARE(SettingsFrm->Controls().CityLApcB->text(), QStringLiteral("JFK"));
+        QCOMPARE(SettingsFrm->Controls().CityLName_F->text(), QStringLiteral("New York"));
+        SettingsFrm->Controls().DMYBtn->click();
+        SettingsFrm->Controls().ExitBtn->click();
         QVERIFY(!SettingsFrm->isVisible());
         QCOMPARE(SettingsFrm->result(), int(QDialog::Accepted));
         QCOMPARE(MeridelFrmUnit::LocalCode, std::string("JFK"));
@@ -264,17 +266,17 @@ class TestSettingsFrm : public QObject {
         QCOMPARE(MeridelFrmUnit::LocalCode, std::string("JFK"));
         QCOMPARE(INIUnit::Settings.DateFormat, std::string("dd-mm-yyyy"));
         SettingsFrm->show();
-        QCOMPARE(SettingsFrm->CityLApcB->text(), QStringLiteral("JFK"));
-        QVERIFY(SettingsFrm->DMYBtn->isChecked());
+        QCOMPARE(SettingsFrm->Controls().CityLApcB->text(), QStringLiteral("JFK"));
+        QVERIFY(SettingsFrm->Controls().DMYBtn->isChecked());
     }
 
     void okWithATextThatIsNoCode() {
         // Text pasted into the field is not checked by the code-entry routine: the local clock then
         // takes the first airport's offset, and the code is kept as typed (three characters).
         SettingsFrm->show();
-        SettingsFrm->CityLApcB->setText(QStringLiteral("qqqq"));
+        SettingsFrm->Controls().CityLApcB->setText(QStringLiteral("qqqq"));
         const int before = Record().asterisks;
-        SettingsFrm->ExitBtn->click();
+        SettingsFrm->Controls().ExitBtn->click();
         QVERIFY(Record().asterisks > before);
         QCOMPARE(MeridelFrmUnit::LocalCode, std::string("qqq"));
         QCOMPARE(main()->LocalCity_F->text(), QStringLiteral("qqq"));
@@ -293,12 +295,12 @@ class TestSettingsFrm : public QObject {
         const double offset = MeridelFrmUnit::LocalOffset;
         SettingsFrm->show();
         typeCode("JFK");
-        SettingsFrm->DMYBtn->click();
+        SettingsFrm->Controls().DMYBtn->click();
         SettingsFrm->move(321, 213);
         if (how == "cancel")
-            SettingsFrm->CancelBtn->click();
+            SettingsFrm->Controls().CancelBtn->click();
         else if (how == "escape")
-            QTest::keyClick(SettingsFrm->CityLApcB, Qt::Key_Escape);
+            QTest::keyClick(SettingsFrm->Controls().CityLApcB, Qt::Key_Escape);
         else
             QVERIFY(SettingsFrm->close());
         QVERIFY(!SettingsFrm->isVisible());
@@ -313,9 +315,9 @@ class TestSettingsFrm : public QObject {
         // The next opening starts from the settings, at the new place; so does the next run.
         SettingsFrm->show();
         QCOMPARE(SettingsFrm->pos(), QPoint(321, 213));
-        QCOMPARE(SettingsFrm->CityLApcB->text(), QStringLiteral("SEA"));
-        QVERIFY(SettingsFrm->MDYBtn->isChecked() && !SettingsFrm->DMYBtn->isChecked());
-        SettingsFrm->CancelBtn->click();
+        QCOMPARE(SettingsFrm->Controls().CityLApcB->text(), QStringLiteral("SEA"));
+        QVERIFY(SettingsFrm->Controls().MDYBtn->isChecked() && !SettingsFrm->Controls().DMYBtn->isChecked());
+        SettingsFrm->Controls().CancelBtn->click();
         StopProgram();
         StartProgram();
         SettingsFrm->show();
@@ -325,12 +327,12 @@ class TestSettingsFrm : public QObject {
     void anotherDateFormatIsKeptUnlessChosen() {
         restartWith("LocalCity=SEA\r\nDateFormat=yyyy-mm-dd");
         SettingsFrm->show();
-        QVERIFY(!SettingsFrm->MDYBtn->isChecked() && !SettingsFrm->DMYBtn->isChecked());
-        SettingsFrm->ExitBtn->click();
+        QVERIFY(!SettingsFrm->Controls().MDYBtn->isChecked() && !SettingsFrm->Controls().DMYBtn->isChecked());
+        SettingsFrm->Controls().ExitBtn->click();
         QCOMPARE(INIUnit::Settings.DateFormat, std::string("yyyy-mm-dd"));
         SettingsFrm->show();
-        SettingsFrm->MDYBtn->click();
-        SettingsFrm->ExitBtn->click();
+        SettingsFrm->Controls().MDYBtn->click();
+        SettingsFrm->Controls().ExitBtn->click();
         QCOMPARE(INIUnit::Settings.DateFormat, std::string("mm-dd-yyyy"));
     }
 
@@ -338,24 +340,24 @@ class TestSettingsFrm : public QObject {
         SettingsFrm->show();
         typeCode("L");
         QCOMPARE(SettingsFrmUnit::SettingsTyped, std::string("L"));
-        SettingsFrm->CancelBtn->click();
+        SettingsFrm->Controls().CancelBtn->click();
         SettingsFrm->show();
-        QCOMPARE(SettingsFrm->CityLApcB->text(), QStringLiteral("SEA"));
+        QCOMPARE(SettingsFrm->Controls().CityLApcB->text(), QStringLiteral("SEA"));
         typeCode("A");
         QCOMPARE(SettingsFrmUnit::SettingsTyped, std::string("LA"));
-        QVERIFY(SettingsFrm->CityLApcB->text().startsWith(QLatin1String("LA")));
-        QCOMPARE(SettingsFrm->CityLApcB->selectionStart(), 2);
-        QCOMPARE(SettingsFrm->CityLApcB->selectedText().size(), 1);
+        QVERIFY(SettingsFrm->Controls().CityLApcB->text().startsWith(QLatin1String("LA")));
+        QCOMPARE(SettingsFrm->Controls().CityLApcB->selectionStart(), 2);
+        QCOMPARE(SettingsFrm->Controls().CityLApcB->selectedText().size(), 1);
     }
 
     void okButtonActsOnEnterReleaseOnly() {
         SettingsFrm->show();
         typeCode("JFK");
-        SettingsFrm->ExitBtn->setFocus();
-        QTest::keyPress(SettingsFrm->ExitBtn, Qt::Key_Return);
+        SettingsFrm->Controls().ExitBtn->setFocus();
+        QTest::keyPress(SettingsFrm->Controls().ExitBtn, Qt::Key_Return);
         QVERIFY(SettingsFrm->isVisible());
         QCOMPARE(MeridelFrmUnit::LocalCode, std::string("SEA"));
-        QTest::keyRelease(SettingsFrm->ExitBtn, Qt::Key_Return);
+        QTest::keyRelease(SettingsFrm->Controls().ExitBtn, Qt::Key_Return);
         QVERIFY(!SettingsFrm->isVisible());
         QCOMPARE(MeridelFrmUnit::LocalCode, std::string("JFK"));
     }
@@ -364,12 +366,12 @@ class TestSettingsFrm : public QObject {
         // Alt+S pressed in the main window opens this window; letting go of Alt before S must not
         // type an S into the code field.
         ModalStep settings(SettingsFrm, [] {
-            QTest::keyRelease(SettingsFrm->CityLApcB, Qt::Key_S);
-            QCOMPARE(SettingsFrm->CityLApcB->text(), QStringLiteral("SEA"));
+            QTest::keyRelease(SettingsFrm->Controls().CityLApcB, Qt::Key_S);
+            QCOMPARE(SettingsFrm->Controls().CityLApcB->text(), QStringLiteral("SEA"));
             QCOMPARE(SettingsFrmUnit::SettingsTyped, std::string());
-            QTest::keyClick(SettingsFrm->CityLApcB, Qt::Key_A);
+            QTest::keyClick(SettingsFrm->Controls().CityLApcB, Qt::Key_A);
             QCOMPARE(SettingsFrmUnit::SettingsTyped, std::string("A"));
-            SettingsFrm->CancelBtn->click();
+            SettingsFrm->Controls().CancelBtn->click();
         });
         QTest::keyPress(main()->City1ApcB, Qt::Key_S, Qt::AltModifier);
         VERIFY_MODAL_STEP(settings);
@@ -381,19 +383,19 @@ class TestSettingsFrm : public QObject {
     void enterInTheCodeFieldSearches() {
         ModalStep settings(SettingsFrm, [] {
             ModalStep search(SearchFrmUnit::SearchFrm, [] {
-                QTest::keyClicks(SearchFrmUnit::SearchFrm->SearchF, "zurich");
-                QTest::keyClick(SearchFrmUnit::SearchFrm->SearchF, Qt::Key_Return);
-                QTest::keyClick(SearchFrmUnit::SearchFrm->CityListBox, Qt::Key_Return);
+                QTest::keyClicks(SearchFrmUnit::SearchFrm->Controls().SearchF, "zurich");
+                QTest::keyClick(SearchFrmUnit::SearchFrm->Controls().SearchF, Qt::Key_Return);
+                QTest::keyClick(SearchFrmUnit::SearchFrm->Controls().CityListBox, Qt::Key_Return);
             });
-            SettingsFrm->CityLApcB->setFocus();
-            QTest::keyClick(SettingsFrm->CityLApcB, Qt::Key_Return);
+            SettingsFrm->Controls().CityLApcB->setFocus();
+            QTest::keyClick(SettingsFrm->Controls().CityLApcB, Qt::Key_Return);
             VERIFY_MODAL_STEP(search);
             QVERIFY(SettingsFrm->isVisible());
             QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(SettingsFrm));
-            QCOMPARE(SettingsFrm->CityLApcB->text(), QStringLiteral("ZRH"));
-            QCOMPARE(SettingsFrm->CityLName_F->text(), QStringLiteral("Zurich"));
+            QCOMPARE(SettingsFrm->Controls().CityLApcB->text(), QStringLiteral("ZRH"));
+            QCOMPARE(SettingsFrm->Controls().CityLName_F->text(), QStringLiteral("Zurich"));
             QCOMPARE(MeridelFrmUnit::LocalCode, std::string("SEA"));
-            SettingsFrm->ExitBtn->click();
+            SettingsFrm->Controls().ExitBtn->click();
         });
         main()->SettingsBtn->click();
         VERIFY_MODAL_STEP(settings);
@@ -406,8 +408,8 @@ class TestSettingsFrm : public QObject {
     void altSOpensAndEscapeCloses() {
         main()->City2ApcB->setFocus();
         ModalStep settings(SettingsFrm, [] {
-            QCOMPARE(SettingsFrm->CityLApcB->text(), QStringLiteral("SEA"));
-            QTest::keyClick(SettingsFrm->CityLApcB, Qt::Key_Escape);
+            QCOMPARE(SettingsFrm->Controls().CityLApcB->text(), QStringLiteral("SEA"));
+            QTest::keyClick(SettingsFrm->Controls().CityLApcB, Qt::Key_Escape);
         });
         QTest::keyClick(main()->City2ApcB, Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier);
         VERIFY_MODAL_STEP(settings);
