@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "windows/HelpFrmUnit.h"
 
+#include "platform.h"
 #include "settings/INIUnit.h"
 #include "windows/WindowParts.h"
 
@@ -14,6 +15,10 @@
 #include <QShowEvent>
 #include <QStyle>
 
+#include <array>
+#include <string>
+#include <sys/stat.h>
+
 namespace HelpFrmUnit {
 
 THelpFrm* HelpFrm = nullptr;
@@ -22,7 +27,46 @@ const char* const kClosingNotice = "Free software, MIT licence";
 namespace {
 // Enter and Escape in the guide close the window.
 bool ClosesTheWindow(int key) { return WindowParts::IsEnterKey(key) || key == Qt::Key_Escape; }
+
+// The pattern is the caller's text, never a printf format: each "%d" takes the next of the four
+// numbers, "%%" is one percent sign, and everything else is copied as it stands.
+std::string FillPattern(const std::string& pattern, const std::array<unsigned, 4>& numbers) {
+    std::string out;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size()) {
+            if (pattern[i + 1] == 'd' && next < numbers.size()) {
+                out += std::to_string(numbers[next++]);
+                ++i;
+                continue;
+            }
+            if (pattern[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
+// The same file as the running program (a path to it, or a link).
+bool IsOwnFile(const std::string& fileName) {
+    struct stat own = {}, other = {};
+    const std::string self = Platform::ProgramPath();
+    return !self.empty() && stat(self.c_str(), &own) == 0 && stat(fileName.c_str(), &other) == 0 &&
+           own.st_dev == other.st_dev && own.st_ino == other.st_ino;
+}
 } // namespace
+
+void GetFileVersion(const std::string& fileName, const std::string& pattern, std::string& result) {
+    result.clear();
+    if (!fileName.empty() && !IsOwnFile(fileName))
+        return;
+    result = FillPattern(pattern,
+                         {MERIDEL_VERSION_MAJOR, MERIDEL_VERSION_MINOR, MERIDEL_VERSION_PATCH, MERIDEL_VERSION_TWEAK});
+}
 
 QStringList GuideLines() {
     WindowParts::InitResources();
@@ -74,7 +118,10 @@ HelpControls THelpFrm::BuildControls() {
     WindowParts::IgnoreStrayReleases(c.ExitBtn);
 
     // The program's version is the build's (the project version, which meridel-cli --version prints too).
-    c.VersionInfo->setText(QStringLiteral("Meridel " MERIDEL_VERSION_TEXT "  ") + QString::fromUtf8(kClosingNotice));
+    std::string version;
+    GetFileVersion("", "%d.%d.%d.%d", version);
+    c.VersionInfo->setText(QStringLiteral("Meridel ") + QString::fromStdString(version) + QStringLiteral("  ") +
+                           QString::fromUtf8(kClosingNotice));
     c.VersionInfo->setAccessibleName(c.VersionInfo->text());
     // The guide itself is filled in on the first showing (showEvent): laid-out text costs memory
     // and start-up time in a window most runs never open.

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <string>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -51,5 +53,10 @@ extern THelpFrm* HelpFrm;
 QStringList GuideLines();
 // The text after the version in VersionInfo.
 extern const char* const kClosingNotice;
+
+// The four version numbers of a program file put into the pattern's placeholders; empty when the
+// file carries no version we can read. An empty file name means the program's own file, whose
+// version is the build's; no other file's is known.
+void GetFileVersion(const std::string& fileName, const std::string& pattern, std::string& result);
 
 } // namespace HelpFrmUnit

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The help window: the version line, the guide's sections and layout, the keys
+// The help window: the version line and GetFileVersion, the guide's sections and layout, the keys
 // that close it, its focus on first opening, and its place kept between showings and runs.
 #include "program_fixture.h"
 
@@ -104,14 +104,48 @@ class TestHelpFrm : public QObject {
     }
 
     void versionLine() {
-        // The build's version, in the four numbers of a program file's version.
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))
-                     .match(QStringLiteral(MERIDEL_VERSION_TEXT))
-                     .hasMatch(),
-                 MERIDEL_VERSION_TEXT);
         HelpFrm->show();
         QCOMPARE(HelpFrm->Controls().VersionInfo->text(),
                  QStringLiteral("Meridel " MERIDEL_VERSION_TEXT "  ") + QString::fromUtf8(HelpFrmUnit::kClosingNotice));
+    }
+
+    void getFileVersion_data() {
+        QTest::addColumn<QString>("file"); // "" is the program's own file
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        const QString major = QString::number(MERIDEL_VERSION_MAJOR), minor = QString::number(MERIDEL_VERSION_MINOR),
+                      patch = QString::number(MERIDEL_VERSION_PATCH), tweak = QString::number(MERIDEL_VERSION_TWEAK);
+        const QString self = QCoreApplication::applicationFilePath();
+        QTest::newRow("own file") << ""
+                                  << "%d.%d.%d.%d" << QStringLiteral(MERIDEL_VERSION_TEXT);
+        QTest::newRow("own file by name") << self << "%d.%d.%d.%d" << QStringLiteral(MERIDEL_VERSION_TEXT);
+        QTest::newRow("other text around")
+            << ""
+            << "v%d-%d (build %d/%d)" << QStringLiteral("v%1-%2 (build %3/%4)").arg(major, minor, patch, tweak);
+        QTest::newRow("fewer placeholders") << ""
+                                            << "%d.%d" << major + "." + minor;
+        QTest::newRow("a fifth placeholder stays") << ""
+                                                   << "%d.%d.%d.%d.%d" << QStringLiteral(MERIDEL_VERSION_TEXT) + ".%d";
+        QTest::newRow("printf codes are text") << ""
+                                               << "%s%n%x %% %d"
+                                               << "%s%n%x % " + major;
+        QTest::newRow("another program") << "/bin/sh"
+                                         << "%d.%d.%d.%d"
+                                         << "";
+        QTest::newRow("missing file") << "/no/such/file"
+                                      << "%d.%d.%d.%d"
+                                      << "";
+        QTest::newRow("a folder") << "/"
+                                  << "%d.%d.%d.%d"
+                                  << "";
+    }
+    void getFileVersion() {
+        QFETCH(QString, file);
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        std::string result = "left over";
+        HelpFrmUnit::GetFileVersion(file.toStdString(), pattern.toStdString(), result);
+        QCOMPARE(QString::fromStdString(result), expected);
     }
 
     void guideLayout() {
