@@ -403,9 +403,8 @@ int RunSun(const Cli::Options& o) {
     if (o.sunDate) {
         date = *o.sunDate;
     } else {
-        const double sinceEpoch = (Platform::UtcNow() - DateTime::EncodeDate(1970, 1, 1)) * 1440.0;
-        const FlightTimes::UtcTime now{std::chrono::minutes{std::llround(std::floor(sinceEpoch))}};
-        date = std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(FlightTimes::ToLocal(clock, now))};
+        date = std::chrono::year_month_day{
+            std::chrono::floor<std::chrono::days>(FlightTimes::ToLocal(clock, FlightTimes::UtcNowToTheMinute()))};
     }
     const SunTimes::SunDay day = SunTimes::LocalDay(*where, date, clock);
     const SunTimes::SunEvents& ev = day.events;
@@ -510,8 +509,7 @@ int RunPlan(const Cli::Options& o) {
         return kExitUsage;
 
     const bool rulesOnly = o.exact == false;
-    const double sinceEpoch = (Platform::UtcNow() - DateTime::EncodeDate(1970, 1, 1)) * 1440.0;
-    const FlightTimes::UtcTime now{std::chrono::minutes{std::llround(std::floor(sinceEpoch))}};
+    const FlightTimes::UtcTime now = FlightTimes::UtcNowToTheMinute();
     std::chrono::year_month_day date;
     if (o.planDate) {
         date = *o.planDate;

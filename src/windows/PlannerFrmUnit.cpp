@@ -3,7 +3,6 @@
 
 #include "airports/AirportData.h"
 #include "clock/Clock.h"
-#include "platform.h"
 #include "settings/INIUnit.h"
 #include "shared/CodeEntry.h"
 #include "sun/AirportPositions.h"
@@ -23,7 +22,6 @@
 #include <QToolTip>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace PlannerFrmUnit {
@@ -39,19 +37,6 @@ constexpr int kHeadWidth = 100; // the rows' names
 constexpr int kMargin = 12;
 
 QString Q(const std::string& text) { return MeridelFrmUnit::ToQString(text); }
-
-// The PC's clock in UTC, to the minute.
-FlightTimes::UtcTime UtcNowToTheMinute() {
-    const double sinceEpoch = (Platform::UtcNow() - DateTime::EncodeDate(1970, 1, 1)) * 1440.0;
-    return FlightTimes::UtcTime{minutes{std::llround(std::floor(sinceEpoch))}};
-}
-
-std::string IsoDate(year_month_day d) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
-                  static_cast<unsigned>(d.day()));
-    return text;
-}
 
 QString WeekdayName(local_days day) {
     static const char* const kNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
@@ -122,13 +107,13 @@ PlanControls TPlanFrm::BuildControls() {
     connect(c.ExitBtn, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
 
     connect(c.DateE, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const auto midnight = FlightTimes::ParseLocal(text.trimmed().toStdString() + " 00:00");
-        if (text.trimmed().size() != 10 || !midnight) {
+        const auto date = FlightTimes::ParseDate(text.trimmed().toStdString());
+        if (!date) {
             Controls().Note_F->setText(QStringLiteral("Type a date as YYYY-MM-DD."));
             return;
         }
         writing_ = true;
-        ShowDate(year_month_day{floor<days>(*midnight)});
+        ShowDate(*date);
         writing_ = false;
     });
     setTabOrder(c.Grid, c.DateE);
@@ -140,7 +125,7 @@ PlanControls TPlanFrm::BuildControls() {
 
 year_month_day TPlanFrm::Today() const {
     const auto clock = rows_.empty() ? DayPlanner::UtcClock() : rows_[0].source.clock;
-    return year_month_day{floor<days>(FlightTimes::ToLocal(clock, UtcNowToTheMinute()))};
+    return year_month_day{floor<days>(FlightTimes::ToLocal(clock, FlightTimes::UtcNowToTheMinute()))};
 }
 
 void TPlanFrm::showEvent(QShowEvent* event) {
@@ -152,7 +137,7 @@ void TPlanFrm::showEvent(QShowEvent* event) {
                                                                : std::nullopt);
     // The airports the main window shows now; the day the local airport has now.
     rows_.clear();
-    const FlightTimes::UtcTime now = UtcNowToTheMinute();
+    const FlightTimes::UtcTime now = FlightTimes::UtcNowToTheMinute();
     for (const int index : {MeridelFrmUnit::LocalIndex, MeridelFrmUnit::City1Index, MeridelFrmUnit::City2Index}) {
         Row row;
         row.index = index;
@@ -191,7 +176,7 @@ void TPlanFrm::ShowDate(year_month_day date) {
     const bool sameDay = date == date_ && !plan_.columns.empty();
     date_ = date;
     if (!writing_)
-        c.DateE->setText(Q(IsoDate(date)));
+        c.DateE->setText(Q(FlightTimes::DateText(date)));
     Recompute();
     if (!sameDay) {
         // The same hour of the new day where it has one: working hours start at 9.

@@ -3,7 +3,9 @@
 
 #include "airports/AirportData.h"
 #include "clock/Clock.h"
+#include "datetime/DateTime.h"
 #include "dls/DLSRules.h"
+#include "platform.h"
 #include "tzdb/ExactZones.h"
 #include "zones/AirportZones.h"
 
@@ -170,6 +172,11 @@ LocalResolution ResolveLocal(const PlaceClock& clock, LocalTime local) {
     result.gapBegin = AsLocal(hi + before);
     result.gapEnd = AsLocal(hi + clock(hi).offset);
     return result;
+}
+
+UtcTime UtcNowToTheMinute() {
+    const double sinceEpoch = (Platform::UtcNow() - DateTime::EncodeDate(1970, 1, 1)) * 1440.0;
+    return UtcTime{minutes{std::llround(std::floor(sinceEpoch))}};
 }
 
 FlightResult SolveFlight(const PlaceClock& from, const PlaceClock& to, const FlightQuery& query) {

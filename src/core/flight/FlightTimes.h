@@ -41,6 +41,9 @@ LocalResolution ResolveLocal(const PlaceClock& clock, LocalTime local);
 
 LocalTime ToLocal(const PlaceClock& clock, UtcTime utc);
 
+// The PC's clock in UTC (Platform::UtcNow), to the minute.
+UtcTime UtcNowToTheMinute();
+
 constexpr minutes kLongestFlight{99 * 60 + 59};
 
 struct FlightQuery {
