@@ -111,7 +111,7 @@ template <class Check> ParsedEntry Parse(std::string_view text, Check&& check) {
         return fail(1);
     const std::string f = TrimSpaces(std::string_view(r).substr(0, static_cast<std::size_t>(p - 1)));
     const bool offsetChars = std::all_of(
-        f.begin(), f.end(), [](char c) { return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9'); });
+        f.begin(), f.end(), [](char c) { return c == '+' || c == '-' || c == '.' || AsciiText::IsDigit(c); });
     if (!check(offsetChars, 1))
         return fail(1);
     out.rec.GMTOffset = OffsetValue(f);
@@ -172,13 +172,7 @@ const std::vector<AirportRec>& BuiltInAirports() {
     return rows;
 }
 
-std::string TrimSpaces(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(' ');
-    return std::string(s.substr(first, last - first + 1));
-}
+std::string TrimSpaces(std::string_view s) { return std::string(AsciiText::Trim(s, AsciiText::Blank::Space)); }
 
 std::string str_delete(const std::string& s, int start, int count) {
     if (count == 0)
@@ -253,8 +247,7 @@ double OffsetValue(std::string_view f) {
         negative = f[i++] == '-';
     auto digits = [&] {
         const std::size_t from = i;
-        while (i < f.size() && f[i] >= '0' && f[i] <= '9')
-            ++i;
+        i += AsciiText::LeadingDigits(f.substr(i));
         return f.substr(from, i - from);
     };
     const std::string_view whole = digits();
@@ -377,14 +370,9 @@ bool AirportsReady() { return g_ready; }
 
 int FindAirport(std::string_view text) {
     CheckReady();
-    const std::string wanted = AsciiUpper(text);
-    for (int p = 1; p <= g_count; ++p) {
-        const std::string_view code = g_table[static_cast<std::size_t>(p - 1)].airportCode.view();
-        const std::string_view head = code.substr(0, std::min(code.size(), wanted.size()));
-        if (head.size() == wanted.size() &&
-            std::equal(head.begin(), head.end(), wanted.begin(), [](char a, char b) { return UpperByte(a) == b; }))
+    for (int p = 1; p <= g_count; ++p)
+        if (AsciiText::StartsWithNoCase(g_table[static_cast<std::size_t>(p - 1)].airportCode.view(), text))
             return p;
-    }
     Platform::PlayAsterisk();
     return 1;
 }

@@ -75,17 +75,6 @@ weekday ToWeekday(std::int32_t w) {
     return weekday{static_cast<unsigned>(monday0 + 1)}; // 7 is Sunday
 }
 
-bool SameNameNoCase(std::string_view a, std::string_view upperB) {
-    if (a.size() != upperB.size())
-        return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        const char c = AsciiText::UpperByte(a[k]);
-        if (c != upperB[k])
-            return false;
-    }
-    return true;
-}
-
 // The instant of a change in year y; false for a kind the engine does not know.
 bool ChangeInstant(const DLSChange& c, std::uint16_t y, double& instant) {
     const auto hour = static_cast<std::uint16_t>(DateTime::DecodeDateTime(c.changeTime).hour);
@@ -153,7 +142,7 @@ double GetDLSOffsetForRule(std::string_view rule, std::string& hint, double mome
     const DLSRuleRec* found = nullptr;
     for (std::int32_t pos = 1; pos <= count; ++pos) {
         const DLSRuleRec& rec = DLSRuleTable.rules[static_cast<std::size_t>(pos - 1)];
-        if (SameNameNoCase(rec.ruleName, RULE)) {
+        if (AsciiText::SameNoCase(rec.ruleName, RULE)) {
             found = &rec;
             break;
         }

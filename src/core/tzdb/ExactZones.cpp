@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tzdb/ExactZones.h"
 
+#include "text/AsciiText.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -140,8 +142,6 @@ class FooterReader {
         ++i_;
         return true;
     }
-    static bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
     // "<+0530>" (letters, digits, + and -) or three letters and more.
     bool Name() {
@@ -149,28 +149,29 @@ class FooterReader {
         if (Take('<')) {
             while (!AtEnd() && Peek() != '>') {
                 const char c = Peek();
-                if (!IsAlpha(c) && !IsDigit(c) && c != '+' && c != '-')
+                if (!AsciiText::IsLetter(c) && !AsciiText::IsDigit(c) && c != '+' && c != '-')
                     return false;
                 ++i_;
                 ++count;
             }
             return Take('>') && count >= 3;
         }
-        while (!AtEnd() && IsAlpha(Peek())) {
+        while (!AtEnd() && AsciiText::IsLetter(Peek())) {
             ++i_;
             ++count;
         }
         return count >= 3;
     }
+    // One to maxDigits decimal digits, and no more.
     bool Number(int& value, int maxDigits) {
-        int digits = 0;
-        value = 0;
-        while (!AtEnd() && IsDigit(Peek()) && digits < maxDigits) {
-            value = value * 10 + (Peek() - '0');
-            ++i_;
-            ++digits;
-        }
-        return digits > 0 && (AtEnd() || !IsDigit(Peek()));
+        const std::string_view rest = s_.substr(i_);
+        const std::size_t digits = AsciiText::LeadingDigits(rest);
+        const std::optional<std::uint64_t> v = AsciiText::DigitsValue(rest.substr(0, digits));
+        if (!v || digits > static_cast<std::size_t>(maxDigits))
+            return false;
+        value = static_cast<int>(*v);
+        i_ += digits;
+        return true;
     }
     // [+-]h[h[h]][:mm[:ss]] in seconds; hours up to maxHours.
     bool Time(int& seconds, int maxHours, bool wide) {
@@ -747,8 +748,7 @@ bool IsZoneName(std::string_view name) {
             continue;
         }
         const char c = name[i];
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '+' || c == '-' || c == '.';
+        const bool ok = AsciiText::IsLetter(c) || AsciiText::IsDigit(c) || c == '_' || c == '+' || c == '-' || c == '.';
         if (!ok)
             return false;
     }
