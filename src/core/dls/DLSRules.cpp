@@ -5,6 +5,7 @@
 #include "datetime/DateTime.h"
 #include "platform.h"
 #include "text/AsciiText.h"
+#include "tzdb/ExactZones.h"
 
 #include <algorithm>
 #include <chrono>
@@ -91,7 +92,7 @@ bool ChangeInstant(const DLSChange& c, std::uint16_t y, double& instant) {
 
 std::string DateText(double instant) {
     const DateTime::DateTimeParts p = DateTime::DecodeDateTime(instant);
-    return std::to_string(p.month) + "-" + std::to_string(p.day) + "-" + std::to_string(p.year);
+    return ExactZones::HintDate(p.month, p.day, p.year);
 }
 
 } // namespace
@@ -164,7 +165,7 @@ double GetDLSOffsetForRule(std::string_view rule, std::string& hint, double mome
     if (!beginKnown || !endKnown)
         return 0;
 
-    hint = "Daylight Savings begins on " + DateText(begins) + ". " + "Ends on " + DateText(ends) + ". ";
+    hint = ExactZones::BeginEndHint(DateText(begins), DateText(ends));
 
     // A period that begins later in the year than it ends spans the new year (southern rules);
     // equal instants count as such, so the saving then holds all year.

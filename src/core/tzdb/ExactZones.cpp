@@ -606,9 +606,7 @@ const YearData& YearAt(ZoneEntry& e, int64_t utc) {
     return *y;
 }
 
-std::string DateText(const Change& c) {
-    return std::to_string(c.month) + "-" + std::to_string(c.day) + "-" + std::to_string(c.year);
-}
+std::string DateText(const Change& c) { return HintDate(c.month, c.day, c.year); }
 
 ZoneTime AtSeconds(std::string_view zone, std::optional<int64_t> secs) {
     ZoneTime out;
@@ -647,7 +645,7 @@ std::string HintFor(const std::vector<Change>& changes) {
     if (changes.size() == 2 && changes[0].begins != changes[1].begins) {
         const Change& b = changes[0].begins ? changes[0] : changes[1];
         const Change& e = changes[0].begins ? changes[1] : changes[0];
-        return "Daylight Savings begins on " + DateText(b) + ". " + "Ends on " + DateText(e) + ". ";
+        return BeginEndHint(DateText(b), DateText(e));
     }
     // One change (a zone that moved for good), or more than two (Morocco around Ramadan): all of
     // them in date order in one sentence.
@@ -659,6 +657,14 @@ std::string HintFor(const std::vector<Change>& changes) {
         text += DateText(changes[k]);
     }
     return text + ". ";
+}
+
+std::string HintDate(int month, int day, int year) {
+    return std::to_string(month) + "-" + std::to_string(day) + "-" + std::to_string(year);
+}
+
+std::string BeginEndHint(const std::string& beginDate, const std::string& endDate) {
+    return "Daylight Savings begins on " + beginDate + ". " + "Ends on " + endDate + ". ";
 }
 
 ZoneTime At(std::string_view zone, double utc) { return AtSeconds(zone, ToSeconds(utc)); }
