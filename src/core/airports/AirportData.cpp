@@ -55,40 +55,41 @@ int PosOf(char c, std::string_view s) {
 // The parse of one entry text. Every check goes through `check(condition, code)`, which says
 // whether to go on; the first failed check ends the parse with that code.
 template <class Check> ParsedEntry Parse(std::string_view text, Check&& check) {
+    using enum EntryError;
     ParsedEntry out;
-    auto fail = [&](int code) {
+    auto fail = [&](EntryError code) {
         out.error = code;
         return out;
     };
 
     std::string r = TrimSpaces(text);
     int p = PosOf(',', r);
-    if (!check(p > 1, 1))
-        return fail(1);
+    if (!check(p > 1, BadLine))
+        return fail(BadLine);
     const std::string code = TrimSpaces(std::string_view(r).substr(0, static_cast<std::size_t>(p - 1)));
-    if (!check(code.size() == 3, 2))
-        return fail(2);
+    if (!check(code.size() == 3, BadCode))
+        return fail(BadCode);
     out.rec.airportCode.assign(AsciiUpper(code));
     r = TrimSpaces(str_delete(r, 1, p));
-    if (!check(!r.empty(), 1))
-        return fail(1);
+    if (!check(!r.empty(), BadLine))
+        return fail(BadLine);
 
     // City and country share their shape: quoted (up to the closing quote, then a comma that
     // is removed without trimming what follows) or plain (up to the next comma).
     auto field = [&](bool upperQuoted, std::string& value) -> bool {
         if (IsQuote(r.front())) {
             const QuotedField q = ReadQuotedField(r, 1);
-            if (!check(q.error == 0, 1))
+            if (!check(q.error == QuoteError::None, BadLine))
                 return false;
             value = upperQuoted ? AsciiUpper(q.value) : q.value;
             r = TrimSpaces(str_delete(r, 1, q.endPos - 1));
-            if (!check(!r.empty() && r.front() == ',', 1))
+            if (!check(!r.empty() && r.front() == ',', BadLine))
                 return false;
             r = str_delete(r, 1, 1);
             return true;
         }
         const int comma = PosOf(',', r);
-        if (!check(comma > 1, 1))
+        if (!check(comma > 1, BadLine))
             return false;
         value = TrimSpaces(std::string_view(r).substr(0, static_cast<std::size_t>(comma - 1)));
         r = TrimSpaces(str_delete(r, 1, comma));
@@ -97,28 +98,28 @@ template <class Check> ParsedEntry Parse(std::string_view text, Check&& check) {
 
     std::string city;
     if (!field(false, city))
-        return fail(1);
+        return fail(BadLine);
     out.rec.cityName.assign(city);
-    if (!check(!r.empty(), 1))
-        return fail(1);
+    if (!check(!r.empty(), BadLine))
+        return fail(BadLine);
     std::string country;
     if (!field(true, country))
-        return fail(1);
+        return fail(BadLine);
     out.rec.country.assign(country);
 
     p = PosOf(',', r);
-    if (!check(p > 1, 1))
-        return fail(1);
+    if (!check(p > 1, BadLine))
+        return fail(BadLine);
     const std::string f = TrimSpaces(std::string_view(r).substr(0, static_cast<std::size_t>(p - 1)));
     const bool offsetChars = std::all_of(
         f.begin(), f.end(), [](char c) { return c == '+' || c == '-' || c == '.' || AsciiText::IsDigit(c); });
-    if (!check(offsetChars, 1))
-        return fail(1);
+    if (!check(offsetChars, BadLine))
+        return fail(BadLine);
     out.rec.GMTOffset = OffsetValue(f);
     r = TrimSpaces(str_delete(r, 1, p));
 
-    if (!check(r.find(',') == std::string::npos, 1))
-        return fail(1);
+    if (!check(r.find(',') == std::string::npos, BadLine))
+        return fail(BadLine);
     out.rec.DLSRule.assign(TrimSpaces(r));
     return out;
 }
@@ -200,12 +201,12 @@ QuotedField ReadQuotedField(std::string_view text, int startPos) {
     while (pos < text.size() && text[pos] == ' ')
         ++pos;
     if (pos >= text.size() || !IsQuote(text[pos])) {
-        out.error = 1;
+        out.error = QuoteError::NoQuote;
         out.endPos = static_cast<int>(pos) + 1;
         return out;
     }
     auto unterminated = [&] {
-        out.error = 2;
+        out.error = QuoteError::Unterminated;
         out.value.clear();
         out.endPos = static_cast<int>(pos) + 1;
         return out;
@@ -268,7 +269,7 @@ double OffsetValue(std::string_view f) {
 }
 
 ParsedEntry ParseAirportEntry(std::string_view text) {
-    return Parse(text, [](bool ok, int) { return ok; });
+    return Parse(text, [](bool ok, EntryError) { return ok; });
 }
 
 std::string fmterr(int errorCode, int lineNumber, const std::vector<std::string>& sortedLines) {
@@ -292,12 +293,12 @@ void BuildAirportTable() {
     entries.reserve(lines.size());
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const int lineNumber = static_cast<int>(k) + 1;
-        ParsedEntry e = Parse(lines[k], [&](bool ok, int code) {
-            const std::string message = fmterr(code, lineNumber, lines);
+        ParsedEntry e = Parse(lines[k], [&](bool ok, EntryError code) {
+            const std::string message = fmterr(static_cast<int>(code), lineNumber, lines);
             MeridelFrmUnit::CheckOrAbort(ok, message);
             return ok;
         });
-        if (e.error == 0)
+        if (e.error == EntryError::None)
             entries.push_back({e.rec, k});
     }
 

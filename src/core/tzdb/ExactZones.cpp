@@ -472,7 +472,8 @@ struct ZoneEntry {
 bool g_withoutDatabase = false;
 int g_generation = 0;
 std::optional<std::string> g_folder;
-int g_database = 0; // 0 not looked for yet, 1 there, 2 missing
+enum class Database { NotLookedFor, There, Missing };
+Database g_database = Database::NotLookedFor;
 std::map<std::string, ZoneEntry, std::less<>> g_zones;
 
 const std::string& Folder() {
@@ -489,11 +490,11 @@ const std::string& Folder() {
 bool HaveDatabase() {
     if (g_withoutDatabase)
         return false;
-    if (g_database == 0) {
+    if (g_database == Database::NotLookedFor) {
         struct stat st = {};
-        g_database = ::stat(Folder().c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 2;
+        g_database = ::stat(Folder().c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? Database::There : Database::Missing;
     }
-    return g_database == 1;
+    return g_database == Database::There;
 }
 
 ZoneEntry ZoneFromBytes(std::string_view bytes) {
@@ -832,7 +833,7 @@ void ResetForTests(bool withoutDatabase) {
     g_zones.clear();
     g_withoutDatabase = withoutDatabase;
     g_folder.reset();
-    g_database = 0;
+    g_database = Database::NotLookedFor;
     ++g_generation;
 }
 
