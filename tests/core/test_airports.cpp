@@ -214,9 +214,9 @@ TEST_F(AirportsTest, NoSectionGivesTheBuiltInTable) {
     EXPECT_EQ(shown, Lines{});
 }
 
-// The assembly gives the block's pages back once it is done: reading the block afterwards must
-// still give every row as the table holds it.
-TEST_F(AirportsTest, BlockReadsTheSameAfterTheAssemblyGaveItsPagesBack) {
+// The assembly decodes the built-in rows straight from the record block into their slots: each
+// position holds its record exactly, offset and rule included.
+TEST_F(AirportsTest, TableHoldsEachRecordOfTheBlock) {
     Build({});
     ASSERT_EQ(AirportCount(), static_cast<int>(detail::kAirportBlockSize / kRecordSize));
     for (int p = 1; p <= AirportCount(); ++p) {

@@ -362,9 +362,6 @@ void BuildAirportTable() {
     }
     g_count = static_cast<int>(t);
     g_ready = true;
-    // Every built-in row now lives in the table; the block is read again only by the rare
-    // callers of BuiltInAirports and DecodeRecord, so its half megabyte need not stay resident.
-    Platform::ReleaseReadOnlyPages(detail::kAirportBlock, detail::kAirportBlockSize);
 }
 
 bool AirportsReady() { return g_ready; }
