@@ -334,14 +334,6 @@ class SettingsFile : public SettingsFolderTest {
             return offset_;
         };
     }
-    std::vector<std::string> FolderEntries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(folder_))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     double offset_ = 0;
     int offsetCalls_ = 0;
 };
