@@ -87,13 +87,13 @@ QuotedField ModelQuotedField(std::string_view t, int start) {
     while (i < t.size() && t[i] == ' ')
         ++i;
     if (i >= t.size() || (t[i] != '"' && t[i] != '\'')) {
-        out.error = 1;
+        out.error = QuoteError::NoQuote;
         return out;
     }
     std::string stack, buffer;
     for (;;) {
         if (i >= t.size()) {
-            out.error = 2;
+            out.error = QuoteError::Unterminated;
             return out;
         }
         const char c = t[i++];
@@ -113,7 +113,7 @@ QuotedField ModelQuotedField(std::string_view t, int start) {
         } else {
             stack += c;
             if (stack.size() > 32) {
-                out.error = 2;
+                out.error = QuoteError::Unterminated;
                 return out;
             }
         }
@@ -126,11 +126,11 @@ QuotedField ModelQuotedField(std::string_view t, int start) {
 void CheckQuotedField(std::string_view text, int start) {
     const QuotedField q = ReadQuotedField(text, start);
     const QuotedField model = ModelQuotedField(text, start);
-    if (q.error != model.error || q.value != model.value || (q.error == 0 && q.endPos != model.endPos))
+    if (q.error != model.error || q.value != model.value || (q.error == QuoteError::None && q.endPos != model.endPos))
         Fail("quoted field differs from its rules", text);
     if (q.endPos < 1 || q.endPos > static_cast<int>(text.size()) + 1)
         Fail("quoted field end outside the text", text);
-    if (q.error == 0 && (q.endPos < 3 || q.value.size() + 2 > text.size()))
+    if (q.error == QuoteError::None && (q.endPos < 3 || q.value.size() + 2 > text.size()))
         Fail("quoted field longer than the text", text);
 }
 
@@ -139,21 +139,19 @@ void CheckQuotedField(std::string_view text, int start) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const ParsedEntry e = ParseAirportEntry(text);
-    if (e.error < 0 || e.error > 2)
-        Fail("error code outside 0..2", text);
 
     // The code step, read plainly: a bad line without a comma after something, a bad code unless
     // exactly three characters stand before it.
     const std::string_view r = TrimBlank(text);
     const std::size_t comma = r.find(',');
     if (comma == std::string_view::npos || comma == 0) {
-        if (e.error != 1)
+        if (e.error != EntryError::BadLine)
             Fail("no field before the first comma, yet not a bad line", text);
     } else {
         const std::string_view code = TrimBlank(r.substr(0, comma));
-        if ((code.size() != 3) != (e.error == 2))
+        if ((code.size() != 3) != (e.error == EntryError::BadCode))
             Fail("bad-code verdict disagrees with the code text", text);
-        if (e.error == 0 && e.rec.airportCode.view() != AsciiUpper(code))
+        if (e.error == EntryError::None && e.rec.airportCode.view() != AsciiUpper(code))
             Fail("code stored other than upper-cased", text);
     }
 
@@ -164,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckQuotedField(text, start);
     CheckQuotedField(text, last);
 
-    if (e.error != 0)
+    if (e.error != EntryError::None)
         return 0;
     const AirportRec& rec = e.rec;
     if (rec.airportCode.size() != 3 || rec.cityName.size() > 39 || rec.country.size() > 32 || rec.DLSRule.size() > 10)
@@ -187,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         line.append(",").append(rec.cityName.view()).append(",").append(rec.country.view()).append(",");
         line.append(number, res.ptr).append(",").append(rec.DLSRule.view());
         const ParsedEntry again = ParseAirportEntry(line);
-        if (again.error != 0 || !SameRecord(again.rec, rec))
+        if (again.error != EntryError::None || !SameRecord(again.rec, rec))
             Fail("an accepted entry written back plainly reads differently", text);
     }
     return 0;

@@ -12,6 +12,7 @@
 //    and every other section and entry is still there, unchanged and in its order;
 //  - the integer reading agrees with a plain reference.
 #include "settings/IniFile.h"
+#include "text/AsciiText.h"
 
 #include <charconv>
 #include <cstdint>
@@ -144,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(afterSave.leadingLines == read.leadingLines, "lines above the first section kept");
     std::size_t settingsAt = read.sections.size();
     for (std::size_t i = 0; i < read.sections.size(); ++i) {
-        if (INIUnit::SameText(read.sections[i].name, "Settings")) {
+        if (AsciiText::SameNoCase(read.sections[i].name, "Settings")) {
             settingsAt = i;
             continue;
         }
@@ -158,8 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < before.size(); ++i) {
             bool owned = false;
             for (const char* key : kKeys)
-                owned = owned || (!before[i].isComment && INIUnit::SameText(before[i].key, key));
-            Require(owned ? INIUnit::SameText(after[i].key, before[i].key) : after[i] == before[i],
+                owned = owned || (!before[i].isComment && AsciiText::SameNoCase(before[i].key, key));
+            Require(owned ? AsciiText::SameNoCase(after[i].key, before[i].key) : after[i] == before[i],
                     "Settings entries kept in place");
         }
     } else {

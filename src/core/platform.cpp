@@ -15,7 +15,6 @@
 #include <locale>
 #include <pwd.h>
 #include <set>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -294,17 +293,6 @@ std::string HomeFolder() {
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir)
         return pw->pw_dir;
     return {};
-}
-
-void ReleaseReadOnlyPages(const void* data, std::size_t size) {
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pageSize <= 0 || !data)
-        return;
-    const auto page = static_cast<std::uintptr_t>(pageSize);
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (start + page - 1) / page * page, end = (start + size) / page * page;
-    if (end > first)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
 }
 
 std::string ProgramPath() {

@@ -83,10 +83,6 @@ std::string SettingsFolderOf(const std::string& programPath);
 std::string HomeFolder();
 // Full path of the running program file ("" when unknown).
 std::string ProgramPath();
-// Gives back to the system the resident pages of constant data the program has finished
-// reading; a later read brings them in again from the program file. Only whole pages inside
-// [data, data + size) are given back, so nothing else that shares a page is touched.
-void ReleaseReadOnlyPages(const void* data, std::size_t size);
 
 // The request to end the application. It stands once made; the UI turns it into the end of
 // its event loop through the endRequested seam (queued, so a request made before the loop

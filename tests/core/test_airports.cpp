@@ -214,9 +214,9 @@ TEST_F(AirportsTest, NoSectionGivesTheBuiltInTable) {
     EXPECT_EQ(shown, Lines{});
 }
 
-// The assembly gives the block's pages back once it is done: reading the block afterwards must
-// still give every row as the table holds it.
-TEST_F(AirportsTest, BlockReadsTheSameAfterTheAssemblyGaveItsPagesBack) {
+// The assembly decodes the built-in rows straight from the record block into their slots: each
+// position holds its record exactly, offset and rule included.
+TEST_F(AirportsTest, TableHoldsEachRecordOfTheBlock) {
     Build({});
     ASSERT_EQ(AirportCount(), static_cast<int>(detail::kAirportBlockSize / kRecordSize));
     for (int p = 1; p <= AirportCount(); ++p) {
@@ -340,10 +340,10 @@ TEST(FmtErr, PrefixesAndSortedLineText) {
 
 TEST(ParseAirportEntry, StopsAtTheFirstFailedCheck) {
     // The code check fails before the offset is looked at: code 2, not 1.
-    EXPECT_EQ(ParseAirportEntry("ABCD,x,y,UTC,N").error, 2);
-    EXPECT_EQ(ParseAirportEntry("ABC,x,y,UTC,N").error, 1);
+    EXPECT_EQ(ParseAirportEntry("ABCD,x,y,UTC,N").error, EntryError::BadCode);
+    EXPECT_EQ(ParseAirportEntry("ABC,x,y,UTC,N").error, EntryError::BadLine);
     const ParsedEntry ok = ParseAirportEntry(" dr1 , \"Spokane, WA (DRHA)\", US, -8, US ");
-    ASSERT_EQ(ok.error, 0);
+    ASSERT_EQ(ok.error, EntryError::None);
     EXPECT_EQ(ok.rec.airportCode.view(), "DR1");
     EXPECT_EQ(ok.rec.cityName.view(), "Spokane, WA (DRHA)");
     EXPECT_EQ(ok.rec.country.view(), "US");
@@ -387,8 +387,8 @@ struct QuotedCase {
     std::string text;
     int start;
     std::string value;
-    int error;
-    int endPos; // checked when error is 0
+    QuoteError error;
+    int endPos; // checked when there is no error
 };
 
 std::ostream& operator<<(std::ostream& os, const QuotedCase& c) { return os << c.name; }
@@ -400,7 +400,7 @@ TEST_P(ReadQuotedFieldTest, Reads) {
     const QuotedField q = ReadQuotedField(c.text, c.start);
     EXPECT_EQ(q.error, c.error);
     EXPECT_EQ(q.value, c.value);
-    if (c.error == 0) {
+    if (c.error == QuoteError::None) {
         EXPECT_EQ(q.endPos, c.endPos);
     }
 }
@@ -416,24 +416,25 @@ std::string Nested(int n) {
     return open + "x" + close + ",rest";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, ReadQuotedFieldTest,
-                         ::testing::Values(QuotedCase{"Double", "\"abc\",x", 1, "abc", 0, 6},
-                                           QuotedCase{"ApostropheAfterBlanks", "  'a b',x", 1, "a b", 0, 8},
-                                           QuotedCase{"FromAPosition", "ab \"cd\" e", 3, "cd", 0, 8},
-                                           QuotedCase{"Empty", "\"\",x", 1, "", 0, 3},
-                                           QuotedCase{"NestedStaysInValue", "\"a'b'c\"", 1, "a'b'c", 0, 8},
-                                           QuotedCase{"DoubledQuote", "\"say \"\"hi\"\"\"", 1, "say \"hi\"", 0, 13},
-                                           QuotedCase{"DoubledApostrophe", "''''", 1, "'", 0, 5},
-                                           QuotedCase{"NoDoublingInsideNested", "\"a'b''c'd\"", 1, "a'b''c'd", 0, 11},
-                                           QuotedCase{"UnclosedNested", "\"O'Hare\", US", 1, "", 2, 0},
-                                           QuotedCase{"Unclosed", "\"abc", 1, "", 2, 0},
-                                           QuotedCase{"LoneQuote", "\"", 1, "", 2, 0},
-                                           QuotedCase{"NoQuote", "x\"a\"", 1, "", 1, 0},
-                                           QuotedCase{"EmptyText", "", 1, "", 1, 0},
-                                           QuotedCase{"OnlyBlanks", "   ", 1, "", 1, 0},
-                                           QuotedCase{"ThirtyTwoDeep", Nested(32), 1, Nested(32).substr(1, 63), 0, 66},
-                                           QuotedCase{"ThirtyThreeDeep", Nested(33), 1, "", 2, 0}),
-                         [](const ::testing::TestParamInfo<QuotedCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ReadQuotedFieldTest,
+    ::testing::Values(QuotedCase{"Double", "\"abc\",x", 1, "abc", QuoteError::None, 6},
+                      QuotedCase{"ApostropheAfterBlanks", "  'a b',x", 1, "a b", QuoteError::None, 8},
+                      QuotedCase{"FromAPosition", "ab \"cd\" e", 3, "cd", QuoteError::None, 8},
+                      QuotedCase{"Empty", "\"\",x", 1, "", QuoteError::None, 3},
+                      QuotedCase{"NestedStaysInValue", "\"a'b'c\"", 1, "a'b'c", QuoteError::None, 8},
+                      QuotedCase{"DoubledQuote", "\"say \"\"hi\"\"\"", 1, "say \"hi\"", QuoteError::None, 13},
+                      QuotedCase{"DoubledApostrophe", "''''", 1, "'", QuoteError::None, 5},
+                      QuotedCase{"NoDoublingInsideNested", "\"a'b''c'd\"", 1, "a'b''c'd", QuoteError::None, 11},
+                      QuotedCase{"UnclosedNested", "\"O'Hare\", US", 1, "", QuoteError::Unterminated, 0},
+                      QuotedCase{"Unclosed", "\"abc", 1, "", QuoteError::Unterminated, 0},
+                      QuotedCase{"LoneQuote", "\"", 1, "", QuoteError::Unterminated, 0},
+                      QuotedCase{"NoQuote", "x\"a\"", 1, "", QuoteError::NoQuote, 0},
+                      QuotedCase{"EmptyText", "", 1, "", QuoteError::NoQuote, 0},
+                      QuotedCase{"OnlyBlanks", "   ", 1, "", QuoteError::NoQuote, 0},
+                      QuotedCase{"ThirtyTwoDeep", Nested(32), 1, Nested(32).substr(1, 63), QuoteError::None, 66},
+                      QuotedCase{"ThirtyThreeDeep", Nested(33), 1, "", QuoteError::Unterminated, 0}),
+    [](const ::testing::TestParamInfo<QuotedCase>& p) { return p.param.name; });
 
 struct DeleteCase {
     std::string s;

@@ -366,7 +366,7 @@ TEST_F(ExactTest, AuditCorrectionsReadBackAndPutTheRowRight) {
         ++corrected;
         ASSERT_EQ(row.correction->front(), '=');
         const AirportData::ParsedEntry e = AirportData::ParseAirportEntry(row.correction->substr(1));
-        ASSERT_EQ(e.error, 0) << *row.correction;
+        ASSERT_EQ(e.error, AirportData::EntryError::None) << *row.correction;
         EXPECT_EQ(e.rec.airportCode, rec.airportCode) << *row.correction;
         EXPECT_EQ(e.rec.cityName, rec.cityName) << *row.correction;
         EXPECT_EQ(e.rec.country, rec.country) << *row.correction;

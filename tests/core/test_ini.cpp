@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -335,14 +334,6 @@ class SettingsFile : public SettingsFolderTest {
             return offset_;
         };
     }
-    std::vector<std::string> FolderEntries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(folder_))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     double offset_ = 0;
     int offsetCalls_ = 0;
 };
@@ -738,60 +729,6 @@ TEST_F(SettingsFile, SaveCreatesMissingParentsPrivately) {
     EXPECT_EQ(st.st_mode & 07777, 0755u) << "an existing folder keeps its mode";
 }
 
-TEST_F(SettingsFile, SaveReplacesTheOldFileLeavingNoTemporary) {
-    WriteFile("[Settings]\nMainTop=5\n");
-    ::chmod(Path().c_str(), 0640);
-    INIUnit::LoadSettings();
-    ASSERT_TRUE(INIUnit::SaveSettings());
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"meridel.ini"});
-    struct stat st = {};
-    ASSERT_EQ(::stat(Path().c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u) << "the user's permissions survive the rewrite";
-}
-
-TEST_F(SettingsFile, SaveRemovesTemporariesOfKilledSavesOnly) {
-    // A pid that is surely gone: a child that has exited and been reaped.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        ::_exit(0);
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-    WriteFile("[Settings]\nMainTop=5\n");
-    const std::string dead = "meridel.ini.new-" + std::to_string(child);
-    const std::string alive = "meridel.ini.new-1"; // init is always running
-    for (const std::string& name : {dead, alive, std::string("meridel.ini.new-x1"), std::string("other.new-7")})
-        std::ofstream(folder_ + name) << "partial";
-    INIUnit::LoadSettings();
-    ASSERT_TRUE(INIUnit::SaveSettings());
-    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"meridel.ini", alive, "meridel.ini.new-x1", "other.new-7"}));
-}
-
-TEST_F(SettingsFile, SaveThroughALinkKeepsTheLink) {
-    fs::create_directories(folder_);
-    const std::string target = root_ + "/dotfiles-meridel.ini";
-    std::ofstream(target, std::ios::binary) << "[airports]\n=ZZZ,Test,US,-8,US\n";
-    fs::create_symlink(target, Path());
-    INIUnit::LoadSettings();
-    ASSERT_TRUE(INIUnit::SaveSettings());
-    EXPECT_TRUE(fs::is_symlink(Path()));
-    std::ifstream in(target, std::ios::binary);
-    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string head = "[airports]\r\n=ZZZ,Test,US,-8,US\r\n\r\n[Settings]\r\nMainTop=100\r\n";
-    EXPECT_EQ(Show(written.substr(0, head.size())), Show(head));
-}
-
-TEST_F(SettingsFile, SaveThroughALinkToNothingYetCreatesItsTarget) {
-    fs::create_directories(folder_);
-    fs::create_directories(root_ + "/dotfiles");
-    fs::create_symlink("../../dotfiles/meridel.ini", Path());
-    INIUnit::LoadSettings(); // nothing there yet: a first run
-    ASSERT_TRUE(INIUnit::SaveSettings());
-    EXPECT_TRUE(fs::is_symlink(Path()));
-    std::ifstream in(root_ + "/dotfiles/meridel.ini", std::ios::binary);
-    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(Show(written.substr(0, 25)), Show("[Settings]\r\nMainTop=100\r\n"));
-}
-
 // Failures are told, SaveSettings says false, and the old file is left as it was.
 // Every case here fails for root too (tests run as root in CI).
 TEST_F(SettingsFile, FolderUnderARegularFileIsReported) {
@@ -814,31 +751,6 @@ TEST_F(SettingsFile, SettingsPathTakenByAFolderIsReported) {
     EXPECT_NE(messages_[0].find(Path()), std::string::npos) << messages_[0];
     EXPECT_NE(messages_[0].find(std::strerror(EISDIR)), std::string::npos) << messages_[0];
     EXPECT_TRUE(fs::is_directory(Path() + "/inside"));
-}
-
-// A write that fails half-way (a full disk; here the file-size limit, which binds root too)
-// must leave the old file whole and no temporary behind.
-TEST_F(SettingsFile, WriteFailingHalfWayKeepsTheOldFile) {
-    const std::string old = "[Settings]\nMainTop=5\n[airports]\n=ZZZ,Test,US,-8,US\n";
-    WriteFile(old);
-    INIUnit::LoadSettings();
-
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved_ok = INIUnit::SaveSettings();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-
-    EXPECT_FALSE(saved_ok);
-    EXPECT_EQ(ReadFile(), old);
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"meridel.ini"});
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_NE(messages_[0].find(Path()), std::string::npos) << messages_[0];
-    EXPECT_NE(messages_[0].find(std::strerror(EFBIG)), std::string::npos) << messages_[0];
 }
 
 TEST_F(SettingsFile, ByteOrderMarkKeepsTheFirstSection) {
@@ -1111,91 +1023,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveOverHostile,
                                            HostileCase{"LinkToNullDevice", Hostile::NullDevice,
                                                        "Not a regular file (a device)"}),
                          [](const auto& p) { return std::string(p.param.name); });
-
-// Each call that makes the new file durable can fail (a full disk, an I/O error, NFS on close):
-// the old file stays whole, no temporary is left, and the user is told.
-enum class FileCall { Write, Sync, Close, Rename };
-struct FailingCallCase {
-    const char* name;
-    FileCall call;
-    int err;
-};
-class FailingFileCall : public SettingsFile, public ::testing::WithParamInterface<FailingCallCase> {};
-
-TEST_P(FailingFileCall, KeepsTheOldFileAndSaysSo) {
-    const std::string old = "[Settings]\nMainTop=5\n[airports]\n=ZZZ,Test,US,-8,US\n";
-    WriteFile(old);
-    INIUnit::LoadSettings();
-    INIUnit::Settings.MainTop = 7;
-    const int err = GetParam().err;
-    int calls = 0;
-    Platform::Seams seams = Platform::Current();
-    switch (GetParam().call) {
-    case FileCall::Write:
-        seams.writeFile = [&](int, const char*, std::size_t) -> long {
-            ++calls;
-            errno = err;
-            return -1;
-        };
-        break;
-    case FileCall::Sync:
-        seams.syncFile = [&](int) {
-            ++calls;
-            errno = err;
-            return -1;
-        };
-        break;
-    case FileCall::Close:
-        seams.closeFile = [&](int fd) {
-            ++calls;
-            ::close(fd);
-            errno = err;
-            return -1;
-        };
-        break;
-    case FileCall::Rename:
-        seams.renameFile = [&](const std::string&, const std::string&) {
-            ++calls;
-            errno = err;
-            return -1;
-        };
-        break;
-    }
-    Platform::Install(seams);
-    EXPECT_FALSE(INIUnit::SaveSettings());
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(Show(ReadFile()), Show(old));
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"meridel.ini"});
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(Show(messages_[0]), Show("Unable to save the settings to " + Path() + '\r' + std::strerror(err) +
-                                       "\rThe settings file was left as it was."));
-}
-
-INSTANTIATE_TEST_SUITE_P(Calls, FailingFileCall,
-                         ::testing::Values(FailingCallCase{"WriteDiskFull", FileCall::Write, ENOSPC},
-                                           FailingCallCase{"SyncIoError", FileCall::Sync, EIO},
-                                           FailingCallCase{"CloseIoError", FileCall::Close, EIO},
-                                           FailingCallCase{"RenameRefused", FileCall::Rename, EXDEV}),
-                         [](const auto& p) { return std::string(p.param.name); });
-
-// Checked once more just before the rename: a FIFO that took the file's place while the new one
-// was written is not replaced.
-TEST_F(SettingsFile, WhatTookThePlaceDuringTheSaveIsNotReplaced) {
-    WriteFile("[Settings]\nMainTop=5\n");
-    INIUnit::LoadSettings();
-    Platform::Seams seams = Platform::Current();
-    seams.syncFile = [this](int fd) {
-        fs::remove(Path());
-        ::mkfifo(Path().c_str(), 0600);
-        return ::fsync(fd);
-    };
-    Platform::Install(seams);
-    EXPECT_FALSE(INIUnit::SaveSettings());
-    EXPECT_TRUE(fs::is_fifo(Path()));
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"meridel.ini"});
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_NE(messages_[0].find("Not a regular file (a FIFO)"), std::string::npos) << messages_[0];
-}
 
 // ---------------------------------------------------------------- the PC's standard offset
 

@@ -4,14 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -170,66 +167,3 @@ TEST(Seams, DefaultSettingsFolderReadsTheEnvironment) {
 }
 
 } // namespace
-
-namespace {
-
-// Three pages of constant data at a page boundary, as the program's airport block lies in its
-// file; each page holds its own number so a page brought back wrong would show.
-struct alignas(4096) ThreePages {
-    unsigned char bytes[3 * 4096];
-};
-constexpr ThreePages MakePages() {
-    ThreePages p{};
-    for (int i = 0; i < 3 * 4096; ++i)
-        p.bytes[i] = static_cast<unsigned char>(i / 4096 + 1 + i % 7);
-    return p;
-}
-const ThreePages kPages = MakePages();
-
-// Whether the page holding this address is mapped into the process now (/proc/self/pagemap,
-// bit 63: present). nullopt where the kernel does not say.
-std::optional<bool> PagePresent(const void* address) {
-    std::FILE* f = std::fopen("/proc/self/pagemap", "rb");
-    if (!f)
-        return std::nullopt;
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const long offset = static_cast<long>(reinterpret_cast<std::uintptr_t>(address) / page * 8);
-    std::uint64_t entry = 0;
-    const bool ok = std::fseek(f, offset, SEEK_SET) == 0 && std::fread(&entry, sizeof entry, 1, f) == 1;
-    std::fclose(f);
-    if (!ok)
-        return std::nullopt;
-    return (entry >> 63) != 0;
-}
-
-unsigned Sum(const unsigned char* data, std::size_t size) {
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        sum += static_cast<volatile const unsigned char*>(data)[i];
-    return sum;
-}
-
-} // namespace
-
-TEST(ReleaseReadOnlyPages, GivesBackWholePagesOnlyAndTheyReadTheSameAfter) {
-    if (sysconf(_SC_PAGESIZE) != 4096)
-        GTEST_SKIP() << "the fixture is laid out for 4 KiB pages";
-    const unsigned char* data = kPages.bytes;
-    const unsigned before = Sum(data, sizeof kPages.bytes);
-    if (PagePresent(data) != std::optional<bool>(true))
-        GTEST_SKIP() << "/proc/self/pagemap does not report present pages here";
-
-    // A range that covers no whole page gives nothing back.
-    Platform::ReleaseReadOnlyPages(data + 1, 2 * 4096 - 2);
-    EXPECT_EQ(PagePresent(data), std::optional<bool>(true));
-    EXPECT_EQ(PagePresent(data + 4096), std::optional<bool>(true));
-
-    // From inside the first page to inside the third: only the middle page goes.
-    Platform::ReleaseReadOnlyPages(data + 100, 2 * 4096);
-    EXPECT_EQ(PagePresent(data), std::optional<bool>(true));
-    EXPECT_EQ(PagePresent(data + 4096), std::optional<bool>(false));
-    EXPECT_EQ(PagePresent(data + 2 * 4096), std::optional<bool>(true));
-
-    EXPECT_EQ(Sum(data, sizeof kPages.bytes), before);
-    EXPECT_EQ(data[4096 + 5], static_cast<unsigned char>(2 + (4096 + 5) % 7));
-}

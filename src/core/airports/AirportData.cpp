@@ -55,40 +55,41 @@ int PosOf(char c, std::string_view s) {
 // The parse of one entry text. Every check goes through `check(condition, code)`, which says
 // whether to go on; the first failed check ends the parse with that code.
 template <class Check> ParsedEntry Parse(std::string_view text, Check&& check) {
+    using enum EntryError;
     ParsedEntry out;
-    auto fail = [&](int code) {
+    auto fail = [&](EntryError code) {
         out.error = code;
         return out;
     };
 
     std::string r = TrimSpaces(text);
     int p = PosOf(',', r);
-    if (!check(p > 1, 1))
-        return fail(1);
+    if (!check(p > 1, BadLine))
+        return fail(BadLine);
     const std::string code = TrimSpaces(std::string_view(r).substr(0, static_cast<std::size_t>(p - 1)));
-    if (!check(code.size() == 3, 2))
-        return fail(2);
+    if (!check(code.size() == 3, BadCode))
+        return fail(BadCode);
     out.rec.airportCode.assign(AsciiUpper(code));
     r = TrimSpaces(str_delete(r, 1, p));
-    if (!check(!r.empty(), 1))
-        return fail(1);
+    if (!check(!r.empty(), BadLine))
+        return fail(BadLine);
 
     // City and country share their shape: quoted (up to the closing quote, then a comma that
     // is removed without trimming what follows) or plain (up to the next comma).
     auto field = [&](bool upperQuoted, std::string& value) -> bool {
         if (IsQuote(r.front())) {
             const QuotedField q = ReadQuotedField(r, 1);
-            if (!check(q.error == 0, 1))
+            if (!check(q.error == QuoteError::None, BadLine))
                 return false;
             value = upperQuoted ? AsciiUpper(q.value) : q.value;
             r = TrimSpaces(str_delete(r, 1, q.endPos - 1));
-            if (!check(!r.empty() && r.front() == ',', 1))
+            if (!check(!r.empty() && r.front() == ',', BadLine))
                 return false;
             r = str_delete(r, 1, 1);
             return true;
         }
         const int comma = PosOf(',', r);
-        if (!check(comma > 1, 1))
+        if (!check(comma > 1, BadLine))
             return false;
         value = TrimSpaces(std::string_view(r).substr(0, static_cast<std::size_t>(comma - 1)));
         r = TrimSpaces(str_delete(r, 1, comma));
@@ -97,28 +98,28 @@ template <class Check> ParsedEntry Parse(std::string_view text, Check&& check) {
 
     std::string city;
     if (!field(false, city))
-        return fail(1);
+        return fail(BadLine);
     out.rec.cityName.assign(city);
-    if (!check(!r.empty(), 1))
-        return fail(1);
+    if (!check(!r.empty(), BadLine))
+        return fail(BadLine);
     std::string country;
     if (!field(true, country))
-        return fail(1);
+        return fail(BadLine);
     out.rec.country.assign(country);
 
     p = PosOf(',', r);
-    if (!check(p > 1, 1))
-        return fail(1);
+    if (!check(p > 1, BadLine))
+        return fail(BadLine);
     const std::string f = TrimSpaces(std::string_view(r).substr(0, static_cast<std::size_t>(p - 1)));
     const bool offsetChars = std::all_of(
-        f.begin(), f.end(), [](char c) { return c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9'); });
-    if (!check(offsetChars, 1))
-        return fail(1);
+        f.begin(), f.end(), [](char c) { return c == '+' || c == '-' || c == '.' || AsciiText::IsDigit(c); });
+    if (!check(offsetChars, BadLine))
+        return fail(BadLine);
     out.rec.GMTOffset = OffsetValue(f);
     r = TrimSpaces(str_delete(r, 1, p));
 
-    if (!check(r.find(',') == std::string::npos, 1))
-        return fail(1);
+    if (!check(r.find(',') == std::string::npos, BadLine))
+        return fail(BadLine);
     out.rec.DLSRule.assign(TrimSpaces(r));
     return out;
 }
@@ -172,13 +173,7 @@ const std::vector<AirportRec>& BuiltInAirports() {
     return rows;
 }
 
-std::string TrimSpaces(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(' ');
-    return std::string(s.substr(first, last - first + 1));
-}
+std::string TrimSpaces(std::string_view s) { return std::string(AsciiText::Trim(s, AsciiText::Blank::Space)); }
 
 std::string str_delete(const std::string& s, int start, int count) {
     if (count == 0)
@@ -206,12 +201,12 @@ QuotedField ReadQuotedField(std::string_view text, int startPos) {
     while (pos < text.size() && text[pos] == ' ')
         ++pos;
     if (pos >= text.size() || !IsQuote(text[pos])) {
-        out.error = 1;
+        out.error = QuoteError::NoQuote;
         out.endPos = static_cast<int>(pos) + 1;
         return out;
     }
     auto unterminated = [&] {
-        out.error = 2;
+        out.error = QuoteError::Unterminated;
         out.value.clear();
         out.endPos = static_cast<int>(pos) + 1;
         return out;
@@ -253,8 +248,7 @@ double OffsetValue(std::string_view f) {
         negative = f[i++] == '-';
     auto digits = [&] {
         const std::size_t from = i;
-        while (i < f.size() && f[i] >= '0' && f[i] <= '9')
-            ++i;
+        i += AsciiText::LeadingDigits(f.substr(i));
         return f.substr(from, i - from);
     };
     const std::string_view whole = digits();
@@ -275,7 +269,7 @@ double OffsetValue(std::string_view f) {
 }
 
 ParsedEntry ParseAirportEntry(std::string_view text) {
-    return Parse(text, [](bool ok, int) { return ok; });
+    return Parse(text, [](bool ok, EntryError) { return ok; });
 }
 
 std::string fmterr(int errorCode, int lineNumber, const std::vector<std::string>& sortedLines) {
@@ -299,12 +293,12 @@ void BuildAirportTable() {
     entries.reserve(lines.size());
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const int lineNumber = static_cast<int>(k) + 1;
-        ParsedEntry e = Parse(lines[k], [&](bool ok, int code) {
-            const std::string message = fmterr(code, lineNumber, lines);
+        ParsedEntry e = Parse(lines[k], [&](bool ok, EntryError code) {
+            const std::string message = fmterr(static_cast<int>(code), lineNumber, lines);
             MeridelFrmUnit::CheckOrAbort(ok, message);
             return ok;
         });
-        if (e.error == 0)
+        if (e.error == EntryError::None)
             entries.push_back({e.rec, k});
     }
 
@@ -368,23 +362,15 @@ void BuildAirportTable() {
     }
     g_count = static_cast<int>(t);
     g_ready = true;
-    // Every built-in row now lives in the table; the block is read again only by the rare
-    // callers of BuiltInAirports and DecodeRecord, so its half megabyte need not stay resident.
-    Platform::ReleaseReadOnlyPages(detail::kAirportBlock, detail::kAirportBlockSize);
 }
 
 bool AirportsReady() { return g_ready; }
 
 int FindAirport(std::string_view text) {
     CheckReady();
-    const std::string wanted = AsciiUpper(text);
-    for (int p = 1; p <= g_count; ++p) {
-        const std::string_view code = g_table[static_cast<std::size_t>(p - 1)].airportCode.view();
-        const std::string_view head = code.substr(0, std::min(code.size(), wanted.size()));
-        if (head.size() == wanted.size() &&
-            std::equal(head.begin(), head.end(), wanted.begin(), [](char a, char b) { return UpperByte(a) == b; }))
+    for (int p = 1; p <= g_count; ++p)
+        if (AsciiText::StartsWithNoCase(g_table[static_cast<std::size_t>(p - 1)].airportCode.view(), text))
             return p;
-    }
     Platform::PlayAsterisk();
     return 1;
 }

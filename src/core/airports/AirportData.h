@@ -55,9 +55,10 @@ AirportRec DecodeRecord(const unsigned char* record);
 // Assembles AirportTable from the built-in rows and INIUnit's user lines (which it releases).
 void BuildAirportTable();
 
-// Parsing one user entry text; error 0 means accepted, 1 bad line, 2 bad airport code.
+// Parsing one user entry text. The numbers are fmterr's error codes, which choose its message.
+enum class EntryError { None = 0, BadLine = 1, BadCode = 2 };
 struct ParsedEntry {
-    int error = 0;
+    EntryError error = EntryError::None;
     AirportRec rec;
 };
 ParsedEntry ParseAirportEntry(std::string_view text);
@@ -65,9 +66,14 @@ std::string fmterr(int errorCode, int lineNumber, const std::vector<std::string>
 std::string TrimSpaces(std::string_view s);
 // 1-based, as the entry grammar counts; a range out of bounds reports on stdout and exits(1).
 std::string str_delete(const std::string& s, int start, int count);
+enum class QuoteError {
+    None,
+    NoQuote,      // no quote at the start
+    Unterminated, // unterminated, or nested too deep
+};
 struct QuotedField {
     std::string value;
-    int error = 0;  // 0 ok, 1 no quote at the start, 2 unterminated or nested too deep
+    QuoteError error = QuoteError::None;
     int endPos = 0; // 1-based position after the closing quote
 };
 QuotedField ReadQuotedField(std::string_view text, int startPos);

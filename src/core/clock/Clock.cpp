@@ -25,14 +25,9 @@ using DateTime::EncodeDate;
 using DateTime::EncodeTime;
 using DateTime::kMsPerDay;
 
-// Whether text at pos starts with code (upper case), letters compared without regard to case.
-bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view code) {
-    if (text.size() - pos < code.size())
-        return false;
-    for (std::size_t k = 0; k < code.size(); ++k)
-        if (UpperByte(text[pos + k]) != code[k])
-            return false;
-    return true;
+// Whether the format at pos starts with code, letters compared without regard to case.
+bool CodeAt(std::string_view format, std::size_t pos, std::string_view code) {
+    return AsciiText::StartsWithNoCase(format.substr(pos), code);
 }
 
 std::string Number(int value, std::size_t width) {
@@ -62,8 +57,7 @@ bool UsesTwelveHourClock(std::string_view format) {
             i = Quoted(format, i).next;
             continue;
         }
-        if (StartsWithNoCase(format, i, "AM/PM") || StartsWithNoCase(format, i, "A/P") ||
-            StartsWithNoCase(format, i, "AMPM"))
+        if (CodeAt(format, i, "AM/PM") || CodeAt(format, i, "A/P") || CodeAt(format, i, "AMPM"))
             return true;
         ++i;
     }
@@ -72,9 +66,8 @@ bool UsesTwelveHourClock(std::string_view format) {
 
 // Length of the run of the same letter (either case) starting at pos.
 std::size_t RunLength(std::string_view format, std::size_t pos) {
-    const char letter = UpperByte(format[pos]);
     std::size_t end = pos + 1;
-    while (end < format.size() && UpperByte(format[end]) == letter)
+    while (end < format.size() && AsciiText::SameByteNoCase(format[end], format[pos]))
         ++end;
     return end - pos;
 }
@@ -158,13 +151,13 @@ std::string FormatDateTime(std::string_view format, double dateTime, const Forma
             break;
         case 'A':
             // am/pm and a/p give the format's own letters, each in the case it is written.
-            if (StartsWithNoCase(format, i, "AM/PM")) {
+            if (CodeAt(format, i, "AM/PM")) {
                 out += format.substr(afternoon ? i + 3 : i, 2);
                 i += 5;
-            } else if (StartsWithNoCase(format, i, "A/P")) {
+            } else if (CodeAt(format, i, "A/P")) {
                 out += format[afternoon ? i + 2 : i];
                 i += 3;
-            } else if (StartsWithNoCase(format, i, "AMPM")) {
+            } else if (CodeAt(format, i, "AMPM")) {
                 out += afternoon ? settings.pmDesignator : settings.amDesignator;
                 i += 4;
             } else {

@@ -5,6 +5,7 @@
 #include "datetime/DateTime.h"
 #include "platform.h"
 #include "text/AsciiText.h"
+#include "tzdb/ExactZones.h"
 
 #include <algorithm>
 #include <chrono>
@@ -52,17 +53,6 @@ weekday ToWeekday(std::int32_t w) {
     return weekday{static_cast<unsigned>(monday0 + 1)}; // 7 is Sunday
 }
 
-bool SameNameNoCase(std::string_view a, std::string_view upperB) {
-    if (a.size() != upperB.size())
-        return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        const char c = AsciiText::UpperByte(a[k]);
-        if (c != upperB[k])
-            return false;
-    }
-    return true;
-}
-
 // The instant of a change in year y; false for a kind the engine does not know.
 bool ChangeInstant(const DLSChange& c, std::uint16_t y, double& instant) {
     const auto hour = static_cast<std::uint16_t>(DateTime::DecodeDateTime(c.changeTime).hour);
@@ -79,7 +69,7 @@ bool ChangeInstant(const DLSChange& c, std::uint16_t y, double& instant) {
 
 std::string DateText(double instant) {
     const DateTime::DateTimeParts p = DateTime::DecodeDateTime(instant);
-    return std::to_string(p.month) + "-" + std::to_string(p.day) + "-" + std::to_string(p.year);
+    return ExactZones::HintDate(p.month, p.day, p.year);
 }
 
 } // namespace
@@ -130,7 +120,7 @@ double GetDLSOffsetForRule(std::string_view rule, std::string& hint, double mome
     const DLSRuleRec* found = nullptr;
     for (std::int32_t pos = 1; pos <= count; ++pos) {
         const DLSRuleRec& rec = DLSRuleTable.rules[static_cast<std::size_t>(pos - 1)];
-        if (SameNameNoCase(rec.ruleName, RULE)) {
+        if (AsciiText::SameNoCase(rec.ruleName, RULE)) {
             found = &rec;
             break;
         }
@@ -152,7 +142,7 @@ double GetDLSOffsetForRule(std::string_view rule, std::string& hint, double mome
     if (!beginKnown || !endKnown)
         return 0;
 
-    hint = "Daylight Savings begins on " + DateText(begins) + ". " + "Ends on " + DateText(ends) + ". ";
+    hint = ExactZones::BeginEndHint(DateText(begins), DateText(ends));
 
     // A period that begins later in the year than it ends spans the new year (southern rules);
     // equal instants count as such, so the saving then holds all year.

@@ -2,6 +2,7 @@
 #include "planner/DayPlanner.h"
 
 #include "airports/AirportData.h"
+#include "text/AsciiText.h"
 
 #include <cstdlib>
 #include <utility>
@@ -82,7 +83,7 @@ std::string ShortTimeFormat(std::string_view format) {
         }
         if (c == 's' || c == 'S' || c == 'z' || c == 'Z') {
             // The seconds or milliseconds, with the separator that led to them.
-            while (i < format.size() && (format[i] == c || format[i] == (c ^ 0x20)))
+            while (i < format.size() && AsciiText::SameByteNoCase(format[i], c))
                 ++i;
             if (!out.empty() && (out.back() == ':' || out.back() == '.'))
                 out.pop_back();

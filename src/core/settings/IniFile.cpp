@@ -9,20 +9,13 @@
 namespace INIUnit {
 namespace {
 
-char FoldAscii(char c) { return AsciiText::UpperByte(c); }
-
-std::string FoldedKey(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = FoldAscii(c);
-    return out;
-}
+// Lines, keys and values are read without the blanks and control bytes around them
+// (Blank::SpaceOrControl); names are compared without regard to case.
+using AsciiText::Blank;
+using AsciiText::SameNoCase;
+using AsciiText::Trim;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= 0x20; // bytes 0x80..0xFF are text
-}
 
 // No line breaks inside: a line break would split the entry.
 std::string OneLine(std::string_view s) {
@@ -34,13 +27,13 @@ std::string OneLine(std::string_view s) {
 }
 
 // Keys and section names are read trimmed, so they are written trimmed.
-std::string OneTrimmedLine(std::string_view s) { return std::string(TrimBlanks(OneLine(s))); }
+std::string OneTrimmedLine(std::string_view s) { return std::string(Trim(OneLine(s), Blank::SpaceOrControl)); }
 
 // A value is read trimmed and loses one pair of enclosing quotes: one that would lose something
 // that way is written inside a pair of double quotes, which the reader takes off again.
 std::string WritableValue(std::string_view value) {
     std::string line = OneLine(value);
-    if (!line.empty() && (IsBlank(line.front()) || IsBlank(line.back()) || StripQuotes(line) != line))
+    if (!line.empty() && (Trim(line, Blank::SpaceOrControl) != line || StripQuotes(line) != line))
         return '"' + line + '"';
     return line;
 }
@@ -49,7 +42,7 @@ std::string WritableValue(std::string_view value) {
 // before it and without blanks, so that a header there is a header.
 std::string_view FirstLine(std::string_view line) {
     for (;;) {
-        line = TrimBlanks(line);
+        line = Trim(line, Blank::SpaceOrControl);
         if (line.substr(0, kByteOrderMark.size()) != kByteOrderMark)
             return line;
         line.remove_prefix(kByteOrderMark.size());
@@ -58,24 +51,6 @@ std::string_view FirstLine(std::string_view line) {
 
 } // namespace
 
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    return true;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b]))
-        ++b;
-    while (e > b && IsBlank(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
-}
-
 std::string StripQuotes(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return std::string(value.substr(1, value.size() - 2));
@@ -83,25 +58,17 @@ std::string StripQuotes(std::string_view value) {
 }
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) {
-    std::size_t i = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    if (i == text.size())
-        return std::nullopt;
-    std::int64_t magnitude = 0;
-    constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return std::nullopt;
-        magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > limit)
-            return std::nullopt;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
     }
-    const std::int64_t v = negative ? -magnitude : magnitude;
-    if (v > std::numeric_limits<std::int32_t>::max())
+    const std::optional<std::uint64_t> magnitude = AsciiText::DigitsValue(text);
+    constexpr std::uint64_t most = std::numeric_limits<std::int32_t>::max();
+    if (!magnitude || *magnitude > (negative ? most + 1 : most))
         return std::nullopt;
-    return static_cast<std::int32_t>(v);
+    const auto v = static_cast<std::int64_t>(*magnitude);
+    return static_cast<std::int32_t>(negative ? -v : v);
 }
 
 IniFile IniFile::Parse(std::string_view bytes) {
@@ -114,7 +81,7 @@ IniFile IniFile::Parse(std::string_view bytes) {
         if (end == std::string_view::npos)
             end = bytes.size();
         const std::string_view raw = bytes.substr(pos, end - pos);
-        const std::string_view line = pos == 0 ? FirstLine(raw) : TrimBlanks(raw);
+        const std::string_view line = pos == 0 ? FirstLine(raw) : Trim(raw, Blank::SpaceOrControl);
         pos = end;
         if (pos < bytes.size())
             pos += (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ? 2U : 1U;
@@ -122,7 +89,7 @@ IniFile IniFile::Parse(std::string_view bytes) {
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             const std::string_view name = line.substr(1, line.size() - 2);
             // A name met again (in any case) continues the section met first.
-            const auto [it, added] = byName.try_emplace(FoldedKey(name), ini.sections.size());
+            const auto [it, added] = byName.try_emplace(AsciiText::Upper(name), ini.sections.size());
             if (added)
                 ini.sections.push_back({std::string(name), {}});
             current = it->second;
@@ -141,8 +108,8 @@ IniFile IniFile::Parse(std::string_view bytes) {
         }
         IniEntry entry;
         if (const auto eq = line.find('='); eq != std::string_view::npos) {
-            entry.key = TrimBlanks(line.substr(0, eq));
-            entry.value = TrimBlanks(line.substr(eq + 1));
+            entry.key = Trim(line.substr(0, eq), Blank::SpaceOrControl);
+            entry.value = Trim(line.substr(eq + 1), Blank::SpaceOrControl);
         } else {
             entry.value = line;
         }
@@ -177,7 +144,7 @@ std::string IniFile::Serialize() const {
 
 const IniSection* IniFile::FindSection(std::string_view name) const {
     for (const IniSection& s : sections)
-        if (SameText(s.name, name))
+        if (SameNoCase(s.name, name))
             return &s;
     return nullptr;
 }
@@ -197,7 +164,7 @@ std::optional<std::string> IniFile::ReadString(std::string_view section, std::st
     if (!s)
         return std::nullopt;
     for (const IniEntry& e : s->entries)
-        if (!e.isComment && SameText(e.key, key))
+        if (!e.isComment && SameNoCase(e.key, key))
             return StripQuotes(e.value);
     return std::nullopt;
 }
@@ -205,7 +172,7 @@ std::optional<std::string> IniFile::ReadString(std::string_view section, std::st
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     IniSection* s = nullptr;
     for (IniSection& candidate : sections)
-        if (SameText(candidate.name, section)) {
+        if (SameNoCase(candidate.name, section)) {
             s = &candidate;
             break;
         }
@@ -214,7 +181,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         s = &sections.back();
     }
     for (IniEntry& e : s->entries)
-        if (!e.isComment && SameText(e.key, key)) {
+        if (!e.isComment && SameNoCase(e.key, key)) {
             e.value = WritableValue(value);
             return;
         }

@@ -50,10 +50,6 @@ class IniFile {
     std::vector<IniSection> sections; // names unique without regard to case
 };
 
-// Case of a..z ignored, every other byte compared as is.
-bool SameText(std::string_view a, std::string_view b);
-// Leading and trailing bytes up to and including the blank removed.
-std::string_view TrimBlanks(std::string_view s);
 // "x" and 'x' lose their quotes; anything else is returned unchanged.
 std::string StripQuotes(std::string_view value);
 // An optional sign and decimal digits that fit 32 bits; anything else gives nothing.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tzdb/ExactZones.h"
 
+#include "text/AsciiText.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -140,8 +142,6 @@ class FooterReader {
         ++i_;
         return true;
     }
-    static bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
     // "<+0530>" (letters, digits, + and -) or three letters and more.
     bool Name() {
@@ -149,28 +149,29 @@ class FooterReader {
         if (Take('<')) {
             while (!AtEnd() && Peek() != '>') {
                 const char c = Peek();
-                if (!IsAlpha(c) && !IsDigit(c) && c != '+' && c != '-')
+                if (!AsciiText::IsLetter(c) && !AsciiText::IsDigit(c) && c != '+' && c != '-')
                     return false;
                 ++i_;
                 ++count;
             }
             return Take('>') && count >= 3;
         }
-        while (!AtEnd() && IsAlpha(Peek())) {
+        while (!AtEnd() && AsciiText::IsLetter(Peek())) {
             ++i_;
             ++count;
         }
         return count >= 3;
     }
+    // One to maxDigits decimal digits, and no more.
     bool Number(int& value, int maxDigits) {
-        int digits = 0;
-        value = 0;
-        while (!AtEnd() && IsDigit(Peek()) && digits < maxDigits) {
-            value = value * 10 + (Peek() - '0');
-            ++i_;
-            ++digits;
-        }
-        return digits > 0 && (AtEnd() || !IsDigit(Peek()));
+        const std::string_view rest = s_.substr(i_);
+        const std::size_t digits = AsciiText::LeadingDigits(rest);
+        const std::optional<std::uint64_t> v = AsciiText::DigitsValue(rest.substr(0, digits));
+        if (!v || digits > static_cast<std::size_t>(maxDigits))
+            return false;
+        value = static_cast<int>(*v);
+        i_ += digits;
+        return true;
     }
     // [+-]h[h[h]][:mm[:ss]] in seconds; hours up to maxHours.
     bool Time(int& seconds, int maxHours, bool wide) {
@@ -471,7 +472,8 @@ struct ZoneEntry {
 bool g_withoutDatabase = false;
 int g_generation = 0;
 std::optional<std::string> g_folder;
-int g_database = 0; // 0 not looked for yet, 1 there, 2 missing
+enum class Database { NotLookedFor, There, Missing };
+Database g_database = Database::NotLookedFor;
 std::map<std::string, ZoneEntry, std::less<>> g_zones;
 
 const std::string& Folder() {
@@ -488,11 +490,11 @@ const std::string& Folder() {
 bool HaveDatabase() {
     if (g_withoutDatabase)
         return false;
-    if (g_database == 0) {
+    if (g_database == Database::NotLookedFor) {
         struct stat st = {};
-        g_database = ::stat(Folder().c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 2;
+        g_database = ::stat(Folder().c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? Database::There : Database::Missing;
     }
-    return g_database == 1;
+    return g_database == Database::There;
 }
 
 ZoneEntry ZoneFromBytes(std::string_view bytes) {
@@ -605,9 +607,7 @@ const YearData& YearAt(ZoneEntry& e, int64_t utc) {
     return *y;
 }
 
-std::string DateText(const Change& c) {
-    return std::to_string(c.month) + "-" + std::to_string(c.day) + "-" + std::to_string(c.year);
-}
+std::string DateText(const Change& c) { return HintDate(c.month, c.day, c.year); }
 
 ZoneTime AtSeconds(std::string_view zone, std::optional<int64_t> secs) {
     ZoneTime out;
@@ -646,7 +646,7 @@ std::string HintFor(const std::vector<Change>& changes) {
     if (changes.size() == 2 && changes[0].begins != changes[1].begins) {
         const Change& b = changes[0].begins ? changes[0] : changes[1];
         const Change& e = changes[0].begins ? changes[1] : changes[0];
-        return "Daylight Savings begins on " + DateText(b) + ". " + "Ends on " + DateText(e) + ". ";
+        return BeginEndHint(DateText(b), DateText(e));
     }
     // One change (a zone that moved for good), or more than two (Morocco around Ramadan): all of
     // them in date order in one sentence.
@@ -658,6 +658,14 @@ std::string HintFor(const std::vector<Change>& changes) {
         text += DateText(changes[k]);
     }
     return text + ". ";
+}
+
+std::string HintDate(int month, int day, int year) {
+    return std::to_string(month) + "-" + std::to_string(day) + "-" + std::to_string(year);
+}
+
+std::string BeginEndHint(const std::string& beginDate, const std::string& endDate) {
+    return "Daylight Savings begins on " + beginDate + ". " + "Ends on " + endDate + ". ";
 }
 
 ZoneTime At(std::string_view zone, double utc) { return AtSeconds(zone, ToSeconds(utc)); }
@@ -747,8 +755,7 @@ bool IsZoneName(std::string_view name) {
             continue;
         }
         const char c = name[i];
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '+' || c == '-' || c == '.';
+        const bool ok = AsciiText::IsLetter(c) || AsciiText::IsDigit(c) || c == '_' || c == '+' || c == '-' || c == '.';
         if (!ok)
             return false;
     }
@@ -826,7 +833,7 @@ void ResetForTests(bool withoutDatabase) {
     g_zones.clear();
     g_withoutDatabase = withoutDatabase;
     g_folder.reset();
-    g_database = 0;
+    g_database = Database::NotLookedFor;
     ++g_generation;
 }
 

@@ -94,6 +94,11 @@ Status ZoneStatus(std::string_view zone);
 
 // The hint for a year's changes, in the rule engine's words when there is one begin and one end.
 std::string HintFor(const std::vector<Change>& changes);
+// A date as the hints write it, month-day-year without leading zeros: "3-29-2026".
+std::string HintDate(int month, int day, int year);
+// The sentence of a year with one begin and one end of daylight saving, the rule engine's and a
+// zone's alike: "Daylight Savings begins on 3-29-2026. Ends on 10-25-2026. ".
+std::string BeginEndHint(const std::string& beginDate, const std::string& endDate);
 
 // The folder the zones are read from ($TZDIR, else /usr/share/zoneinfo), without a trailing '/'.
 std::string ZoneFolder();

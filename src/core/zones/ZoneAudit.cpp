@@ -128,8 +128,8 @@ std::optional<std::string> EntryText(const std::string& code, const std::string&
     // Only a line that reads back as the row it stands for is worth giving (a quoted country
     // would come back in capitals, for one).
     const AirportData::ParsedEntry back = AirportData::ParseAirportEntry(text);
-    if (back.error != 0 || back.rec.airportCode.view() != code || back.rec.cityName.view() != city ||
-        back.rec.country.view() != country || back.rec.DLSRule.view() != rule ||
+    if (back.error != AirportData::EntryError::None || back.rec.airportCode.view() != code ||
+        back.rec.cityName.view() != city || back.rec.country.view() != country || back.rec.DLSRule.view() != rule ||
         Minutes(Clock::OffsetToSpan(back.rec.GMTOffset)) != Minutes(Clock::OffsetToSpan(gmtOffsetHours)))
         return std::nullopt;
     return text;
