@@ -4,6 +4,7 @@
 #include "CliText.h"
 #include "datetime/DateTime.h"
 #include "flight/FlightTimes.h"
+#include "text/AsciiText.h"
 
 #include <chrono>
 #include <climits>
@@ -11,24 +12,17 @@
 namespace Cli {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The value of a run of decimal digits, at most nine of them (so it cannot overflow).
+// The value of a run of decimal digits, at most nine of them (so it fits a long anywhere).
 std::optional<long> Digits(std::string_view text) {
-    if (text.empty() || text.size() > 9)
+    if (text.size() > 9)
         return std::nullopt;
-    long value = 0;
-    for (char c : text) {
-        if (!IsDigit(c))
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    const auto value = AsciiText::DigitsValue(text);
+    if (!value)
+        return std::nullopt;
+    return static_cast<long>(*value);
 }
 
-bool AllDigits(std::string_view text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
+bool AllDigits(std::string_view text) { return !text.empty() && AsciiText::LeadingDigits(text) == text.size(); }
 
 std::string WithHelp(const std::string& message) { return message + " (see meridel-cli --help)"; }
 

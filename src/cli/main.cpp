@@ -15,6 +15,7 @@
 #include "settings/INIUnit.h"
 #include "sun/AirportPositions.h"
 #include "sun/SunTimes.h"
+#include "text/AsciiText.h"
 #include "tzdb/ExactZones.h"
 #include "zones/AirportZones.h"
 #include "zones/ZoneAudit.h"
@@ -63,7 +64,7 @@ int ExactAirport(const std::string& code) {
     if (code.size() != 3)
         return 0;
     const int pos = AirportData::FindAirport(code);
-    return AirportData::AsciiUpper(AirportData::AirportCode(pos)) == AirportData::AsciiUpper(code) ? pos : 0;
+    return AsciiText::SameNoCase(AirportData::AirportCode(pos), code) ? pos : 0;
 }
 
 struct CodeRequest {

@@ -11,6 +11,7 @@
 #endif
 
 #include "flight/FlightTimes.h"
+#include "text/AsciiText.h"
 
 #include <date/date.h>
 
@@ -29,12 +30,10 @@ namespace {
 bool ReadNumber(std::string_view text, std::size_t pos, std::size_t width, int& value) {
     if (pos + width > text.size())
         return false;
-    value = 0;
-    for (std::size_t i = pos; i < pos + width; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        value = value * 10 + (text[i] - '0');
-    }
+    const auto number = AsciiText::DigitsValue(text.substr(pos, width));
+    if (!number)
+        return false;
+    value = static_cast<int>(*number);
     return true;
 }
 
