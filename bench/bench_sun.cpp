@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // What sun times cost: one airport-day's dawn, sunrise, sunset and dusk (the span alone, and
 // the local date on the airport's clock by its rule and by its zone), and the light at one

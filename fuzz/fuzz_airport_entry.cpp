@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The parser of the user's airport entries ("<code>,<city>,<country>,<offset>,<rule>") on
 // arbitrary text. Input: the entry text as LoadSettings hands it over.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The day planner window: one day of the local airport as its hours, with the local airport, the
 // two city airports and UTC side by side, shaded by the sun and marked for working hours.

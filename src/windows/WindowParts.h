@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Pieces the search, settings and help windows share: their pictures, font and colours, and
 // Enter acted on when it is released.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The real program ended by a signal (a logout, `kill`, Ctrl+C in a terminal) at moments when it
 // would otherwise wait for the user: a save that fails, a long list of bad airport lines being

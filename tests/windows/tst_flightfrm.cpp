@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The flight times window: opened from the main window's command menu, the two most recently
 // typed values deciding the third, its messages, its place, and the code fields' keys.

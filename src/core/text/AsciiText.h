@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // ASCII upper-casing, the one rule every module compares codes, rules, keys and format letters
 // by. Bytes outside a..z pass through unchanged (the data is 8-bit, not always UTF-8).
