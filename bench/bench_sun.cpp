@@ -28,6 +28,7 @@ constexpr std::array<const char*, 6> kCodes = {"UIO", "SIN", "LHR", "HEL", "TOS"
 
 std::vector<SunTimes::Position> Positions() {
     std::vector<SunTimes::Position> out;
+    out.reserve(kCodes.size());
     for (const char* code : kCodes)
         out.push_back(*AirportPositions::PositionForCode(code));
     return out;

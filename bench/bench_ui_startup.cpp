@@ -75,8 +75,7 @@ const std::string& SettingsFolder() {
 
 void InstallSeams() {
     Platform::Seams s;
-    const std::string folder = SettingsFolder();
-    s.settingsFolder = [folder] { return folder; };
+    s.settingsFolder = [folder = SettingsFolder()] { return folder; };
     Platform::Install(std::move(s));
 }
 

@@ -41,7 +41,7 @@ class TPlanFrm : public QDialog {
     std::function<bool(FlightTimes::UtcTime)> ShowInShifter;
 
     void ShowDate(std::chrono::year_month_day date);
-    void StepDays(int days);
+    void StepDays(int n);
     void ShowToday();
     void Select(int column);
     void EnterOnSelected();

@@ -62,7 +62,7 @@ Plan PlanDay(year_month_day date, const std::vector<Place>& places) {
             cell.work = InWorkingHours(cell.local);
             if (place.counts && !cell.work)
                 allWork = false;
-            column.cells.push_back(std::move(cell));
+            column.cells.push_back(cell);
         }
         column.allWork = allWork;
         plan.columns.push_back(std::move(column));
