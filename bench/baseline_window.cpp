@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The start-up baseline: a plain Qt window with the main window's widgets and nothing else.
 // Two background pictures as plain pixmaps, six 34 x 34 picture buttons, the date, time, code

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The airport table: assembly at start-up, the type-ahead search at every key, and the search
 // window's filter over every list line.

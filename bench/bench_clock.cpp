@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // What one clock refresh costs: the rule engine for a northern and a southern rule (it walks
 // the rule table and computes both instants afresh on every call) and the full three-clock

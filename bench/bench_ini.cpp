@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Settings file: load + save of a file with 200 user airports, and the pure reader/writer alone.
 #include "platform.h"

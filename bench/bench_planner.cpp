@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // What the day planner costs: one local day at the local airport for three airports (SEA, LHR,
 // BLR) and UTC, every hour's wall time, marks, sun and working hours, as the planner window and

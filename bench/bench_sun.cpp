@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // What sun times cost: one airport-day's dawn, sunrise, sunset and dusk (the span alone, and
 // the local date on the airport's clock by its rule and by its zone), and the light at one
@@ -27,6 +28,7 @@ constexpr std::array<const char*, 6> kCodes = {"UIO", "SIN", "LHR", "HEL", "TOS"
 
 std::vector<SunTimes::Position> Positions() {
     std::vector<SunTimes::Position> out;
+    out.reserve(kCodes.size());
     for (const char* code : kCodes)
         out.push_back(*AirportPositions::PositionForCode(code));
     return out;

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Not a timing: the program's life in small, for the leak checkers (bench/leaks.sh runs it
 // under valgrind's memcheck). A start-up on the real windows and seams, a hundred clock ticks,

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The day planner window's first show, what a user waits for after choosing "Day planner": the
 // window created, its controls built, placed, the day planned for its four rows and painted once.

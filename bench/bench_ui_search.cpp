@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The search window's refilter, what each keystroke in its field costs: FillCityList over the
 // whole table (every list line upper-cased and searched), then the list refilled with up to 101

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Soak: one million clock refreshes on the real main window (offscreen), the computation and
 // the label writes, with the window repainted every hundred refreshes. Memory is read before

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Start-up to the first filled clocks, peak memory and the cost of one tick, set against a
 // plain Qt window built from the same widgets and pictures (the floor Qt itself sets).
@@ -74,8 +75,7 @@ const std::string& SettingsFolder() {
 
 void InstallSeams() {
     Platform::Seams s;
-    const std::string folder = SettingsFolder();
-    s.settingsFolder = [folder] { return folder; };
+    s.settingsFolder = [folder = SettingsFolder()] { return folder; };
     Platform::Install(std::move(s));
 }
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Meridel developers
 # SPDX-License-Identifier: MIT
 # The terminal companion's one clock, whole process (exec to exit), in exact mode against the
 # rules: exact must stay within 1.2x. hyperfine runs the two side by side, interleaved warm-up

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Meridel developers
 # SPDX-License-Identifier: MIT
 # CPU of idle ticking: the real meridel program, started on a private settings folder
 # (offscreen, or under Xvfb with --xvfb), left alone; its CPU time (user + system, from the

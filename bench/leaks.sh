@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Meridel developers
 # SPDX-License-Identifier: MIT
 # Leaks over the program's life in small (bench_ui_lifecycle: start-up, a hundred ticks, a
 # search, shutdown) under valgrind's memcheck, on the offscreen platform.

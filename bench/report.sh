@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Meridel developers
 # SPDX-License-Identifier: MIT
 # The figures of bench/README.md in one run: builds a Release tree (build-ship by default) and
 # runs start-up and memory, idle ticking, the search refilter, table assembly, sun times, the day

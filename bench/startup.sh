@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Meridel developers
 # SPDX-License-Identifier: MIT
 # Start-up to the first filled clocks and peak memory, Meridel against plain Qt windows with
 # the same widgets and pictures, measured side by side: the variants are started in turn, RUNS

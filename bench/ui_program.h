@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The program's windows for a window benchmark: once per process, offscreen unless the caller
 // set a platform, on a private settings folder holding `ini`.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Start-up as the display sees it: starts a program, waits for the X server to report its first
 // top-level window mapped, and after two seconds reads the program's memory from /proc.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Meridel developers
 # SPDX-License-Identifier: MIT
 # Start-up and resident memory measured from outside, under Xvfb: the real meridel against the
 # plain baseline window (baseline_window.cpp), started in turn RUNS times each. Per run, xmapwait

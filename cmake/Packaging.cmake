@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Meridel developers
 # SPDX-License-Identifier: MIT
 # Installing like a desktop program, and the Debian package (cpack -G DEB).
 include(GNUInstallDirs)

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Stands in for the generated record block: the fuzz targets parse entries and formats and
 // never read the built-in rows, so they are built without them.

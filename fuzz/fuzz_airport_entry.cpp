@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The parser of the user's airport entries ("<code>,<city>,<country>,<offset>,<rule>") on
 // arbitrary text. Input: the entry text as LoadSettings hands it over.
@@ -13,12 +14,12 @@
 #include "airports/AirportData.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -47,7 +48,8 @@ bool PlainFieldSafe(std::string_view v) {
 
 bool SameRecord(const AirportRec& a, const AirportRec& b) {
     return a.airportCode == b.airportCode && a.cityName == b.cityName && a.country == b.country &&
-           a.DLSRule == b.DLSRule && std::memcmp(&a.GMTOffset, &b.GMTOffset, sizeof(double)) == 0;
+           a.DLSRule == b.DLSRule &&
+           std::bit_cast<std::uint64_t>(a.GMTOffset) == std::bit_cast<std::uint64_t>(b.GMTOffset);
 }
 
 // "+", "-", digits, then optionally "." and digits, at least one digit in all, nothing after.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The clock formatter on fuzzed formats and date-times, including the ones no calendar holds
 // (NaN, infinities, years far outside 1..9999).

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The settings file reader and writer on arbitrary bytes.
 // Input: the file's bytes; after a NUL byte, NUL-separated values that SaveSettings would write

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The zone-file reader on fuzzed files: the input is written as the one zone of a private zone
 // folder (TZDIR), either as it is or as a well-formed file around a fuzzed footer rule, then

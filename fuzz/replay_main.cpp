@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Feeds every file of a corpus folder to a fuzz target once, without libFuzzer, so the seeds and
 // every finding kept beside them run as a plain regression test in the normal build.

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Meridel developers
 # SPDX-License-Identifier: MIT
 # Clean Debian roots for checks that must run on a release this machine does not have:
 # sourced by tools/newcomer-check and scripts/test-debian. Needs root and debootstrap.

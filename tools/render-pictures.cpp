@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Build-time tool: renders SVG pictures to PNG files, so that the program can draw its main
 // window without an SVG renderer at start.

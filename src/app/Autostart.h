@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // "Start with my desktop session": the XDG autostart entry meridel.desktop in the user's
 // autostart folder. Only that one file is ever written or removed.

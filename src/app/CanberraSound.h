@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The asterisk sound on a freedesktop system: the event sound "dialog-information" through
 // libcanberra, played asynchronously; a new one cuts off the one still playing. When the sound

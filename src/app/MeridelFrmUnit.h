@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The main window: three live clocks, the code fields, the time shifter, window behaviour.
 #pragma once

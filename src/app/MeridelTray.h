@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // "Keep in the tray": the icon in the desktop's tray (a StatusNotifierItem where the desktop
 // has a watcher, else the XEmbed tray), its tooltip of the three clocks and UTC, and its menu.

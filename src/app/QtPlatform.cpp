@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The real seams of the Qt program: sound, message boxes, the end of the event loop, fonts,
 // the locale's separators and the end signals.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // SIGTERM, SIGINT and SIGHUP end the program the way the Exit button does (the settings are
 // written), through a self-pipe that the event loop watches.

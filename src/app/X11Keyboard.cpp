@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Kept apart from the rest: the X11 headers define macros (KeyPress, FocusIn, None...) that
 // clash with Qt's names.

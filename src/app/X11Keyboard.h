@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The X server's key auto-repeat, made detectable: see X11Keyboard.cpp.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Meridel: a desktop world clock for people who think in airport codes.
 #include "app/MeridelFrmUnit.h"

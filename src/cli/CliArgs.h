@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The command line of meridel-cli: options, their values checked strictly, and what to do.
 #pragma once

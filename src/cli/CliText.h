@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Text for the terminal and for JSON: user and file texts made safe to print, column widths,
 // and the ISO 8601 form of a day count.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // meridel-cli: the clocks of the Meridel window in a terminal, for people and for scripts.
 // It reads the desktop program's settings file and never writes it; it shares the core, so

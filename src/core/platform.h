@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The seams between the core and the machine it runs on. The core reaches sound, message
 // boxes, the clock, the time zone and the settings folder only through these functions; the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // An airport code field: a flat edit field that reports key releases (with the Windows
 // virtual-key code the code-entry table speaks) and the loss of focus.

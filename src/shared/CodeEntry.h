@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // What every airport code field shares, the main window's and the other windows': the
 // code-entry routine, the text bridge to Qt, the modal helper and the main window's state they

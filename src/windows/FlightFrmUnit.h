@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The flight times window: two airports and three values (departure, flight time, arrival);
 // whichever two the user typed last decide the third.

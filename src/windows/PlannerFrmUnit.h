@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The day planner window: one day of the local airport as its hours, with the local airport, the
 // two city airports and UTC side by side, shaded by the sun and marked for working hours.
@@ -44,7 +45,7 @@ class TPlanFrm : public WindowParts::BuiltOnFirstUse<PlanControls> {
     std::function<bool(FlightTimes::UtcTime)> ShowInShifter;
 
     void ShowDate(std::chrono::year_month_day date);
-    void StepDays(int days);
+    void StepDays(int n);
     void ShowToday();
     void Select(int column);
     void EnterOnSelected();

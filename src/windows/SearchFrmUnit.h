@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The search window: finds an airport by any part of its code, city or country and hands the
 // chosen code back in SelectedCode.

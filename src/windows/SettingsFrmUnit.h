@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The settings window: the airport whose time zone the PC's clock follows, the order of day and
 // month in dates, and whether the clocks come from the PC's time-zone database.

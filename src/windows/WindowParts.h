@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Pieces the secondary windows share, and the main window where it draws the same things: their
 // pictures, fonts, colours, labels and code fields, controls built on first use, and Enter acted on

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Meridel developers
 # SPDX-License-Identifier: MIT
 """Sun times of meridel-cli --sun --json against PyEphem (Debian's python3-ephem).
 

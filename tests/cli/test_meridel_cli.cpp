@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Runs the real meridel-cli, each test on its own settings folder (XDG_CONFIG_HOME and HOME in
 // a fresh temporary folder, TZ fixed, TZDIR the tests' own zones compiled from fixed rules), and

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The fixture the core tests share: seams that record the asterisk sound and the fatal boxes,
 // and every module's state (end request, airport table, rule table, user lines) reset around

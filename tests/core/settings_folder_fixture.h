@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The fixture for the core tests that read and write the settings file: a private folder under a
 // fresh temporary root (the folder itself not yet made, as on a first run), the settings module

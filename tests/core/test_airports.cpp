@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The airport module: the entry grammar and its helpers, the assembly of the working table from
 // the built-in rows and the user's lines, and the lookups. Kept independent of the built-in

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The built-in airport rows as shipped: their count, order, extremes, distributions and the
 // rows other parts of the program rely on by name.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Clock arithmetic: the day-count date-time, the format codes, OffsetToSpan, the three clocks
 // of the main window and the time shifter's base and label.

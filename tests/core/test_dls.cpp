@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The daylight-saving rule engine: the built-in rules, the change instants, the hint text and
 // the failures reported through CheckOrAbort.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Exact mode: the clocks from the PC's time-zone database and the built-in rows' zones, the
 // local row from the PC's own zone, and every way a row falls back to its rule. The zones are the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Flight times: every case worked out by hand from the airports' offsets and rules, and from the
 // tests' own zones (zone_fixture.h).

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // meridel.ini: the reader/writer rules, LoadSettings, SaveSettings and the first-run guess.
 #include "settings_folder_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The day planner on days worked out by hand. The clocks are the airports' rules, which change at
 // 2:00 on the wall clock (spring: 2:00 to 3:00; autumn: 2:00 back to 1:00), so no case depends on

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The seams and CheckOrAbort: one box per failure, the request to end stands and reaches the UI once.
 #include "platform.h"

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // kill -9 in the middle of a burst of saves must never leave meridel.ini truncated, empty or
 // half old, half new: the user's airports live in that file and nothing else keeps them.

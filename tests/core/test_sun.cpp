@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Sun times worked out by hand: solar noon = 12:00 UTC - longitude/15 h - the equation of time,
 // and an event's hour angle H from cos H = (sin h - sin(lat) sin(dec)) / (cos(lat) cos(dec)),

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The zone files as the program reads them: every zone of the tests' database against the C
 // library's own reading of the same files, damaged databases that must neither crash nor hang,

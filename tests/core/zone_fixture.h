@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The tests' own zone database: the build compiles tests/zones/test-zones.zi with zic into a
 // private folder (MERIDEL_TEST_TZDIR, full files; MERIDEL_TEST_TZDIR_SLIM, footer rules from

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // A pointer and a keyboard for a headless wlroots compositor (sway), driven by lines on stdin:
 //   move X Y          the pointer to a point of the output layout (absolute)

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Shared by the tests of the search, settings and help windows: the whole program's windows on a
 // private settings folder, with recording seams and a PC clock that stands still, and a way to

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The real program ended by a signal (a logout, `kill`, Ctrl+C in a terminal) at moments when it
 // would otherwise wait for the user: a save that fails, a long list of bad airport lines being
@@ -15,8 +16,12 @@
 namespace {
 
 // Long enough to tell "ends" from "waits for a click that never comes"; the program itself
-// needs a small part of it.
+// needs a small part of it (some ten times more when built with AddressSanitizer).
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kEndLimitMs = 60000;
+#else
 constexpr int kEndLimitMs = 20000;
+#endif
 
 // True once the process has its own handler for `sig` (bit sig-1 of SigCgt in /proc/PID/status).
 bool Catches(qint64 pid, int sig) {

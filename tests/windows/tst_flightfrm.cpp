@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The flight times window: opened from the main window's command menu, the two most recently
 // typed values deciding the third, its messages, its place, and the code fields' keys.
@@ -52,7 +53,8 @@ class TestFlightFrm : public QObject {
             // Modal steps cannot run inside the menu's own loop: leave it first.
             QTimer::singleShot(0, this, [this, step] {
                 QVERIFY(FlightFrmUnit::FlightFrm);
-                new ModalStep(FlightFrmUnit::FlightFrm, [step] { step(FlightFrmUnit::FlightFrm); });
+                auto* modal = new ModalStep(FlightFrmUnit::FlightFrm, [step] { step(FlightFrmUnit::FlightFrm); });
+                modal->setParent(this); // freed with the test object
             });
             flight->trigger();
             menu->close();

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The help window: the version line and GetFileVersion, the guide's sections and layout, the keys
 // that close it, its focus on first opening, and its place kept between showings and runs.

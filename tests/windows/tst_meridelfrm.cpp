@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The main window driven as a user drives it: real key and mouse events, a fake clock, a
 // recording sound and recording message boxes, a private settings folder.

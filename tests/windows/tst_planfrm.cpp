@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The day planner window: opened from the main window's command menu on a clock that stands
 // still, its hours on the days the clocks change, its keys, the way into the time shifter, its

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The search window: its list, its filter, how each way of closing sets SelectedCode, and the
 // round trips from the main window. Runs on the real built-in airport table.

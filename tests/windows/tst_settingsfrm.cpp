@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The settings window: what it shows when it opens, what OK commits and what every other way of
 // closing leaves alone, the typed characters carried between showings, and the round trips with

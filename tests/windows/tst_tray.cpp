@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // "Keep in the tray" and "Start with my desktop session" as far as a desktop without a tray shows
 // them (offscreen): the tooltip's text and when it is worked out, both menus, the window that

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Qt key events to the Windows virtual-key codes that the code-entry table speaks.
 #include "shared/AirportCodeEdit.h"

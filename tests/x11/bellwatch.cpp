@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Prints "ready" once it listens, then "bell" for every bell rung on the display (XKB bell
 // notifications, which the server sends whether or not it has a speaker).

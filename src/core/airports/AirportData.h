@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The airport record, the built-in rows, the working table assembled from them and the
 // user's own entries, and the lookups by code and by position.

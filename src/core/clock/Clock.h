@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Formatting and the computation of the three clocks, over the day-count date-times of
 // datetime/DateTime.h.

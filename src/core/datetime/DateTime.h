@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // A date-time is a double count of days since 30 December 1899 0:00 whose fraction is the time of
 // day; spans use the same unit (one hour is 1/24). All conversions between that count and calendar

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The 27 named daylight-saving rules and, for an airport and a moment, the saving in effect
 // and the year's begin and end dates as a hint.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Flight times: from a departure, an arrival and a flight time, any two give the third, each
 // end in its own airport's local time. Local times come from a place's clock: what its wall

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 #include "planner/DayPlanner.h"
 
@@ -62,7 +63,7 @@ Plan PlanDay(year_month_day date, const std::vector<Place>& places) {
             cell.work = InWorkingHours(cell.local);
             if (place.counts && !cell.work)
                 allWork = false;
-            column.cells.push_back(std::move(cell));
+            column.cells.push_back(cell);
         }
         column.allWork = allWork;
         plan.columns.push_back(std::move(column));

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The day planner: one local day at the local airport as one column per local hour (23 or 25 on
 // the days its clocks change), and for each place what its clock shows at the start of that hour,

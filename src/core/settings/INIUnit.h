@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The settings record and the settings file meridel.ini: reading at start, writing at exit,
 // the first-run guess of the local airport.

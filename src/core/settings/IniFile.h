@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The reader and writer of meridel.ini, pure: bytes in, bytes out, no file access.
 // Written by hand: no general INI library keeps comments as entries in place, takes lines

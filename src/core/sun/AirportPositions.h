@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The latitude and longitude of every built-in airport row, compiled in from
 // data/airport-positions.tsv. User airports have none.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The sun at a place: its altitude and light at an instant, and the day's dawn, sunrise,
 // sunset and dusk. Dawn and dusk are the sun's centre 6 degrees below the horizon (civil

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The ASCII text rules every module shares: upper-casing and comparing without regard to case (codes,
 // rules, keys, format letters), trimming and reading digits. Bytes outside a..z pass through

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // Exact time zones from the PC's own time-zone database (the system's zoneinfo): for a zone and an
 // instant, the UTC offset, the daylight saving and the year's begin/end hint in the words of the

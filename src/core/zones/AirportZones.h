@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The IANA time zone of every built-in airport row, compiled in from data/airport-zones.tsv.
 // User airports have none: they follow their rule.

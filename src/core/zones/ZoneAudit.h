@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The built-in rows whose offset and rule give other clocks than the PC's time-zone database in
 // a year, worked out at run time so that it follows the database as the system updates it.
