@@ -29,7 +29,8 @@ unset QT_QPA_PLATFORM
 # A display of our own; -displayfd tells us its number once it is ready.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$sandbox/display" 2>/dev/null &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$sandbox/display" ] && break; sleep 0.05; done
+for _ in $(seq 400); do [ -s "$sandbox/display" ] && break; sleep 0.05; done
+[ -s "$sandbox/display" ] || { echo "xstart.sh: Xvfb did not start within 20 s" >&2; exit 2; }
 export DISPLAY=":$(head -1 "$sandbox/display")"
 
 declare -A cmd=([meridel]="${MERIDEL_PROGRAM:-$build/src/app/meridel}" [baseline]="$build/bench/baseline_window")

@@ -175,6 +175,7 @@ int RunClocks(const Cli::Options& o) {
     const auto resolve = [&](const CodeRequest& r) { return Resolve(r, unknown); };
     const int localPos = resolve(localRequest);
     std::vector<int> cityPos;
+    cityPos.reserve(cityRequests.size());
     for (const auto& r : cityRequests)
         cityPos.push_back(resolve(r));
     if (unknown)
@@ -209,6 +210,7 @@ int RunClocks(const Cli::Options& o) {
     // The window's own per-row computation: the local row and UTC, then each city from them.
     Clock::ClockBase base = Clock::LocalClock(moment, localSpan, local, mode, nearUtc);
     std::vector<Clock::ClockRow> cityRows;
+    cityRows.reserve(cityPos.size());
     for (const int pos : cityPos)
         cityRows.push_back(Clock::CityClock(base, AirportZones::ClockAirportAt(pos)));
     // An unknown rule has been reported on stderr: no half-right clocks on stdout.
@@ -505,6 +507,7 @@ int RunPlan(const Cli::Options& o) {
     }
     bool unknown = false;
     std::vector<int> positions;
+    positions.reserve(requests.size());
     for (const CodeRequest& r : requests)
         positions.push_back(Resolve(r, unknown));
     if (unknown)

@@ -45,9 +45,7 @@
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
-using INIUnit::IniEntry;
 using INIUnit::IniFile;
-using INIUnit::IniSection;
 
 namespace {
 

@@ -188,7 +188,7 @@ class DamagedDatabase : public ZoneTest, public ::testing::WithParamInterface<Da
             parts.leapcnt = 1;
             WriteAll(london, TzifBytes(parts));
             break;
-        case Damage::TooLarge: WriteAll(london, good + std::string(300 * 1024, '\0')); break;
+        case Damage::TooLarge: WriteAll(london, good + std::string(std::size_t{300} * 1024, '\0')); break;
         case Damage::DevZero:
             fs::create_directories(london.parent_path());
             fs::create_symlink("/dev/zero", london);

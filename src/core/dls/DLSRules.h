@@ -42,9 +42,8 @@ double GetDLSOffsetForRule(std::string_view rule, std::string& hint, double mome
 double GetDLSOffset(std::int32_t airportIndex, std::string& hint, double moment);
 
 double FixedDateAt(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint16_t hour);
-double WeekdayOnOrAfter(std::uint16_t year, std::uint16_t month, std::uint16_t fromDay, std::int32_t weekday,
-                        std::uint16_t hour);
-double LastWeekdayOf(std::uint16_t year, std::uint16_t month, std::int32_t weekday, std::uint16_t hour);
+double WeekdayOnOrAfter(std::uint16_t y, std::uint16_t m, std::uint16_t fromDay, std::int32_t wd, std::uint16_t hour);
+double LastWeekdayOf(std::uint16_t y, std::uint16_t m, std::int32_t wd, std::uint16_t hour);
 
 void ResetForTests(); // not built
 

@@ -78,7 +78,7 @@ std::string LinkEnd(const std::string& link) {
             return n < 0 && (errno == ENOENT || errno == EINVAL) ? at : link; // the end, or unreadable
         const std::string to(buf, static_cast<std::size_t>(n));
         const auto slash = at.rfind('/');
-        at = to.front() == '/' || slash == std::string::npos ? to : at.substr(0, slash + 1) + to;
+        at = to.front() == '/' || slash == std::string::npos ? to : at.substr(0, slash + 1).append(to);
     }
     return link;
 }

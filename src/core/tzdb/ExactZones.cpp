@@ -31,7 +31,7 @@ namespace chr = std::chrono;
 // Seconds from 1 January 1970 (the files' epoch) back to 30 December 1899 (the day count's).
 constexpr int64_t kDayCountEpoch = -2209161600;
 constexpr int kMaxOffset = 26 * 3600;
-constexpr std::size_t kZoneFileCap = 256 * 1024;
+constexpr std::size_t kZoneFileCap = std::size_t{256} * 1024;
 // Full ("fat") files without a footer rule list every change up to 2037: past the last listed
 // change of such a zone its answers would silently lose daylight saving.
 constexpr int kListedThrough = 2037;

@@ -162,9 +162,12 @@ AuditResult AuditBuiltInTable(int year) {
         if (*it->second == 0)
             continue;
         AuditRow out{row, r.airportCode.str(), zone, *it->second, std::nullopt};
-        auto fix = fixes.find(zone + "\n" + rule);
+        std::string fixKey = zone;
+        fixKey += '\n';
+        fixKey += rule;
+        auto fix = fixes.find(fixKey);
         if (fix == fixes.end())
-            fix = fixes.emplace(zone + "\n" + rule, RuleForZone(zone, rule, year)).first;
+            fix = fixes.emplace(fixKey, RuleForZone(zone, rule, year)).first;
         if (fix->second)
             if (const auto text =
                     EntryText(out.code, r.cityName.str(), r.country.str(), fix->second->first, fix->second->second))
