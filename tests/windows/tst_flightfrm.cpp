@@ -78,15 +78,13 @@ class TestFlightFrm : public QObject {
             QTest::keyClick(field, Qt::Key(Qt::Key_A + (*c - 'A')));
     }
     // Shows the window, picks JFK to LHR and types a departure and a flight time.
-    static const FlightFrmUnit::FlightControls& fromJfkToLhr(TFlightFrm& w, const QString& departure,
-                                                             const QString& duration) {
+    static void fromJfkToLhr(TFlightFrm& w, const QString& departure, const QString& duration) {
         w.show();
         const FlightFrmUnit::FlightControls& c = w.Controls();
         typeCode(c.FromApcB, "JFK");
         typeCode(c.ToApcB, "LHR");
         type(c.DepartE, departure);
         type(c.DurationE, duration);
-        return c;
     }
 
   private slots:
@@ -148,7 +146,8 @@ class TestFlightFrm : public QObject {
 
     void theTwoValuesTypedLastDecideTheThird() {
         TFlightFrm w;
-        const FlightFrmUnit::FlightControls& c = fromJfkToLhr(w, "2026-03-28 21:00", "7:05");
+        fromJfkToLhr(w, "2026-03-28 21:00", "7:05");
+        const FlightFrmUnit::FlightControls& c = w.Controls();
         QCOMPARE(c.FromName_F->text(), QStringLiteral("New York"));
         QCOMPARE(c.ArriveE->text(), QStringLiteral("2026-03-29 09:05"));
         QVERIFY(c.ArriveE->font().bold()); // BST at London
@@ -193,14 +192,16 @@ class TestFlightFrm : public QObject {
         QFETCH(QString, duration);
         QFETCH(QString, says);
         TFlightFrm w;
-        const FlightFrmUnit::FlightControls& c = fromJfkToLhr(w, departure, duration);
+        fromJfkToLhr(w, departure, duration);
+        const FlightFrmUnit::FlightControls& c = w.Controls();
         QVERIFY2(c.Result_F->text().contains(says), qPrintable(c.Result_F->text()));
         QVERIFY(c.ArriveE->text().isEmpty());
     }
 
     void anOverlapGivesBothReadings() {
         TFlightFrm w;
-        const FlightFrmUnit::FlightControls& c = fromJfkToLhr(w, "2026-11-01 01:30", "7:00");
+        fromJfkToLhr(w, "2026-11-01 01:30", "7:00");
+        const FlightFrmUnit::FlightControls& c = w.Controls();
         QCOMPARE(c.ArriveE->text(), QStringLiteral("2026-11-01 12:30"));
         QVERIFY2(
             c.Result_F->text().contains(QStringLiteral("first at 2026-11-01 05:30 UTC, again at 2026-11-01 06:30 UTC")),
@@ -214,7 +215,8 @@ class TestFlightFrm : public QObject {
         qputenv("TZDIR", empty.filePath(QStringLiteral("none")).toLocal8Bit());
         ExactZones::ResetForTests();
         TFlightFrm w;
-        const FlightFrmUnit::FlightControls& c = fromJfkToLhr(w, "2026-07-01 10:00", "7:00");
+        fromJfkToLhr(w, "2026-07-01 10:00", "7:00");
+        const FlightFrmUnit::FlightControls& c = w.Controls();
         QCOMPARE(c.ArriveE->text(), QStringLiteral("2026-07-01 22:00"));
         QVERIFY2(c.Result_F->text().endsWith(
                      QStringLiteral("This PC has no time-zone database: JFK and LHR follow their rules (US, EU).")),
