@@ -306,7 +306,7 @@ TEST_F(AirportsTest, AHundredEntriesAllLoad) {
 TEST_F(AirportsTest, EntriesBeyondTheRoomAreRefusedWithOneMessage) {
     const int room = kTableCapacity - BuiltInCount();
     std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(room + 3));
+    lines.reserve(static_cast<std::size_t>(room) + 3);
     for (int k = 0; k < room + 3; ++k) // digit-first codes sort before every built-in row
         lines.push_back(std::string{char('0' + k / 676), char('A' + k / 26 % 26), char('A' + k % 26)} + ",C,L,1,N");
     const std::string firstRefused = lines[static_cast<std::size_t>(room)];

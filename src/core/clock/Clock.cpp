@@ -293,7 +293,7 @@ int PcLowestOffset(int year) {
     const std::int64_t from = static_cast<std::int64_t>((EncodeDate(year, 1, 1) - kUnixEpochDay) * 86400.0) - 86400,
                        to = static_cast<std::int64_t>((EncodeDate(year + 1, 1, 1) - kUnixEpochDay) * 86400.0) + 86400;
     std::optional<int> lowest;
-    for (std::int64_t t = from; t <= to; t += std::int64_t{6 * 3600})
+    for (std::int64_t t = from; t <= to; t += std::int64_t{6} * 3600)
         if (const std::optional<int> o = Platform::LocalOffsetAt(t); o && (!lowest || *o < *lowest))
             lowest = o;
     return cache.emplace(key, lowest.value_or(0)).first->second;
