@@ -97,31 +97,6 @@ void MarkTime(QLabel* label, const Clock::ClockRow& row) {
 
 } // namespace
 
-QFont CityNameLabel::ShownFont() const {
-    QFont f = font();
-    const int room = contentsRect().width();
-    for (int px = f.pixelSize(); px > kSmallestPixels && QFontMetrics(f).horizontalAdvance(text()) > room; --px)
-        f.setPixelSize(px - 1);
-    return f;
-}
-
-QString CityNameLabel::ShownText() const {
-    return QFontMetrics(ShownFont()).elidedText(text(), Qt::ElideRight, contentsRect().width());
-}
-
-void CityNameLabel::paintEvent(QPaintEvent* event) {
-    const QFont shown = ShownFont();
-    if (shown == font()) {
-        QLabel::paintEvent(event);
-        return;
-    }
-    QPainter p(this);
-    p.setFont(shown);
-    p.setPen(palette().color(foregroundRole()));
-    const QRect r = contentsRect();
-    p.drawText(QPoint(r.left(), r.top() + fontMetrics().ascent()), ShownText());
-}
-
 void RefreshClocks(double moment) {
     const auto& s = INIUnit::Settings;
     // Exact mode is read on every tick, like the formats. The live clock's own UTC tells which of

@@ -7,6 +7,7 @@
 #include "flight/FlightTimes.h"
 #include "platform.h"
 #include "shared/CodeEntry.h"
+#include "windows/WindowParts.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -60,20 +61,8 @@ void DestroyWindows();
 // The module's own state back to its start values (tests).
 void ResetForTests();
 
-// A city's name in a row of the main window. A name wider than its place is drawn smaller, down
-// to kSmallestPixels, on the row's baseline, and only a name that still does not fit is cut, with
-// an ellipsis (the hint holds the whole line). The label's text stays the name.
-class CityNameLabel : public QLabel {
-  public:
-    using QLabel::QLabel;
-    static constexpr int kSmallestPixels = 12;
-    // What is drawn: the font, and the text in it.
-    QFont ShownFont() const;
-    QString ShownText() const;
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-};
+// A city's name in a row of the main window (the planner's rows fit theirs the same way).
+using WindowParts::CityNameLabel;
 
 class TMeridelFrm : public QWidget {
     Q_OBJECT

@@ -410,6 +410,10 @@ int RunSun(const Cli::Options& o) {
         date = std::chrono::year_month_day{
             std::chrono::floor<std::chrono::days>(FlightTimes::ToLocal(clock, FlightTimes::UtcNowToTheMinute()))};
     }
+    if (const auto skipped = SunTimes::DateSkipped(date, clock)) {
+        std::cerr << "meridel-cli: " << SunTimes::SkippedDateText(date, Cli::ForTerminal(code), *skipped) << '\n';
+        return kExitUsage;
+    }
     const SunTimes::SunDay day = SunTimes::LocalDay(*where, date, clock);
     const SunTimes::SunEvents& ev = day.events;
 
@@ -534,6 +538,11 @@ int RunPlan(const Cli::Options& o) {
     // An unknown rule of a user airport has been reported on stderr.
     if (Platform::EndRequested())
         return kExitFatal;
+    if (plan.error != DayPlanner::PlanError::None) {
+        std::cerr << "meridel-cli: "
+                  << DayPlanner::PlanErrorText(plan, Cli::ForTerminal(AirportData::AirportCode(positions[0]))) << '\n';
+        return kExitUsage;
+    }
 
     const auto sunName = [](const std::optional<SunTimes::Light>& light) -> std::string {
         if (!light)
@@ -592,7 +601,7 @@ int RunPlan(const Cli::Options& o) {
         }
     }
     std::cout << "Day plan for " << isoDate << " at " << Cli::ForTerminal(AirportData::AirportCode(positions[0]))
-              << " (" << plan.columns.size() << " hours)\n";
+              << " (" << DayPlanner::DayLengthText(plan.length) << ")\n";
     std::string head;
     for (std::size_t k = 0; k < positions.size(); ++k)
         head += PadRight(Cli::ForTerminal(AirportData::AirportCode(positions[k])), timeW[k] + markW[k] + 4);

@@ -88,12 +88,18 @@ PlanControls TPlanFrm::BuildControls() {
     keys->setGeometry(width - kMargin - 520, 12, 520, 25);
     keys->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
+    const int lineHeight = fontMetrics().height() + 2;
     for (int r = 0; r < 4; ++r) {
+        const int top = gridTop + r * c.Grid->RowHeight() + 2;
         auto* name = new QLabel(this);
         name->setObjectName(QStringLiteral("RowName%1_F").arg(r));
-        name->setGeometry(kMargin, gridTop + r * c.Grid->RowHeight(), kHeadWidth - 6, c.Grid->RowHeight());
-        name->setWordWrap(true);
+        name->setGeometry(kMargin, top, kHeadWidth - 6, lineHeight);
         c.RowName_F[static_cast<std::size_t>(r)] = name;
+        auto* city = new WindowParts::CityNameLabel(this);
+        city->setObjectName(QStringLiteral("RowCity%1_F").arg(r));
+        city->setGeometry(kMargin, top + lineHeight, kHeadWidth - 6, lineHeight);
+        city->SetSmallestPixels(10);
+        c.RowCity_F[static_cast<std::size_t>(r)] = city;
     }
     c.Grid->setGeometry(kMargin + kHeadWidth, gridTop, gridWidth, gridHeight);
 
@@ -116,6 +122,11 @@ PlanControls TPlanFrm::BuildControls() {
         writing_ = true;
         ShowDate(*date);
         writing_ = false;
+    });
+    // Leaving the field, it shows the day the grid shows again.
+    connect(c.DateE, &QLineEdit::editingFinished, this, [this] {
+        if (date_.ok())
+            Controls().DateE->setText(Q(FlightTimes::DateText(date_)));
     });
     setTabOrder(c.Grid, c.DateE);
     setTabOrder(c.DateE, c.ExitBtn);
@@ -170,15 +181,28 @@ void TPlanFrm::hideEvent(QHideEvent* event) {
     INIUnit::Settings.PlanLeft = x();
 }
 
-void TPlanFrm::ShowDate(year_month_day date) {
+bool TPlanFrm::ShowDate(year_month_day date) {
     const PlanControls& c = Controls();
-    if (!date.ok() || date.year() < year{1} || date.year() > year{9998})
-        return;
+    if (!date.ok())
+        return false;
+    if (date.year() < year{1} || date.year() > year{9998}) {
+        Refuse(QStringLiteral("The planner shows the years 1 to 9998."));
+        return false;
+    }
+    DayPlanner::Plan plan = PlanOf(date);
+    if (plan.error != DayPlanner::PlanError::None) {
+        QString why = Q(DayPlanner::PlanErrorText(plan, rows_[0].code.toStdString()));
+        if (!why.isEmpty())
+            why[0] = why[0].toUpper();
+        Refuse(why + QLatin1Char('.'));
+        return false;
+    }
     const bool sameDay = date == date_ && !plan_.columns.empty();
     date_ = date;
+    plan_ = std::move(plan);
     if (!writing_)
         c.DateE->setText(Q(FlightTimes::DateText(date)));
-    Recompute();
+    ShowRowNames();
     if (!sameDay) {
         // The same hour of the new day where it has one: working hours start at 9.
         selected_ = std::clamp(selected_ == 0 && plan_.columns.size() > 9 ? 9 : selected_, 0,
@@ -186,15 +210,23 @@ void TPlanFrm::ShowDate(year_month_day date) {
     }
     const QString today = date == Today() ? QStringLiteral(", today") : QString();
     c.DayName_F->setText(WeekdayName(local_days{date}) + today +
-                         QStringLiteral(", %1 hours at %2").arg(plan_.columns.size()).arg(rows_[0].code));
+                         QStringLiteral(", %1 at %2").arg(Q(DayPlanner::DayLengthText(plan_.length)), rows_[0].code));
     c.Note_F->clear();
     Select(selected_);
+    return true;
 }
 
-void TPlanFrm::Recompute() {
+void TPlanFrm::Refuse(const QString& why) {
     const PlanControls& c = Controls();
+    if (!writing_ && date_.ok())
+        c.DateE->setText(Q(FlightTimes::DateText(date_)));
+    c.Note_F->setText(date_.ok() ? why + QStringLiteral(" Still showing %1.").arg(Q(FlightTimes::DateText(date_)))
+                                 : why);
+}
+
+DayPlanner::Plan TPlanFrm::PlanOf(year_month_day date) {
     // The database is asked about the day shown, not today.
-    const FlightTimes::UtcTime noon{sys_days{date_} + hours{12}};
+    const FlightTimes::UtcTime noon{sys_days{date} + hours{12}};
     std::vector<DayPlanner::Place> places;
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         Row& row = rows_[r];
@@ -203,14 +235,18 @@ void TPlanFrm::Recompute() {
             row.source = DayPlanner::AirportPlaceClock(row.index, noon, false);
         places.push_back({row.source.clock, utc ? std::nullopt : AirportPositions::PositionAt(row.index), !utc});
     }
-    plan_ = DayPlanner::PlanDay(date_, places);
+    return DayPlanner::PlanDay(date, places);
+}
 
+void TPlanFrm::ShowRowNames() {
+    const PlanControls& c = Controls();
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         const Row& row = rows_[r];
         QLabel* label = c.RowName_F[r];
         const bool utc = r + 1 == rows_.size();
         const QString role = r == 0 ? QStringLiteral("local airport") : QStringLiteral("city %1").arg(r);
-        label->setText(utc ? QStringLiteral("UTC") : row.code + QLatin1Char('\n') + row.name);
+        label->setText(utc ? QStringLiteral("UTC") : row.code);
+        c.RowCity_F[r]->setText(utc ? QString() : row.name);
         QString tip;
         if (utc) {
             tip = QStringLiteral("Coordinated Universal Time");
@@ -224,6 +260,7 @@ void TPlanFrm::Recompute() {
                                       "shading by the sun.");
         }
         label->setToolTip(tip);
+        c.RowCity_F[r]->setToolTip(utc ? tip : row.name + QLatin1Char('\n') + tip);
         label->setAccessibleName(utc ? QStringLiteral("UTC row")
                                      : QStringLiteral("%1 row, %2, %3").arg(role, row.code, row.name));
         label->setAccessibleDescription(tip);
@@ -231,7 +268,17 @@ void TPlanFrm::Recompute() {
     c.Grid->update();
 }
 
-void TPlanFrm::StepDays(int n) { ShowDate(year_month_day{sys_days{date_} + days{n}}); }
+void TPlanFrm::StepDays(int n) {
+    const year_month_day next{sys_days{date_} + days{n}};
+    if (ShowDate(next) || n == 0)
+        return;
+    // A date the clocks jumped over: on to the one beyond it, and the note says why.
+    const QString why = Controls().Note_F->text();
+    if (PlanOf(next).error == DayPlanner::PlanError::DateSkipped &&
+        ShowDate(year_month_day{sys_days{next} + days{n > 0 ? 1 : -1}}))
+        Controls().Note_F->setText(why.left(why.indexOf(QStringLiteral(" Still showing"))) + QLatin1Char(' ') +
+                                   Controls().Note_F->text());
+}
 
 void TPlanFrm::ShowToday() { ShowDate(Today()); }
 

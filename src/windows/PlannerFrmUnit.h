@@ -29,7 +29,8 @@ class PlanGrid;
 struct PlanControls {
     QLineEdit* DateE = nullptr;
     QLabel* DayName_F = nullptr;
-    std::array<QLabel*, 4> RowName_F{}; // local airport, City1, City2, UTC
+    std::array<QLabel*, 4> RowName_F{};                     // local airport, City1, City2, UTC: the code, whole
+    std::array<WindowParts::CityNameLabel*, 4> RowCity_F{}; // under it, the city fitted to its line
     PlanGrid* Grid = nullptr;
     QLabel* Note_F = nullptr;
     QPushButton* ExitBtn = nullptr;
@@ -44,7 +45,10 @@ class TPlanFrm : public WindowParts::BuiltOnFirstUse<PlanControls> {
     // beyond the shifter's week.
     std::function<bool(FlightTimes::UtcTime)> ShowInShifter;
 
-    void ShowDate(std::chrono::year_month_day date);
+    // Shows a date's plan; a date the planner cannot show leaves the day shown and says why in the
+    // note (false).
+    bool ShowDate(std::chrono::year_month_day date);
+    // A day back or on; over a date the local airport's clocks skipped to the one after it.
     void StepDays(int n);
     void ShowToday();
     void Select(int column);
@@ -75,7 +79,9 @@ class TPlanFrm : public WindowParts::BuiltOnFirstUse<PlanControls> {
 
   private:
     PlanControls BuildControls() override;
-    void Recompute();
+    DayPlanner::Plan PlanOf(std::chrono::year_month_day date);
+    void ShowRowNames();
+    void Refuse(const QString& why);
     std::chrono::year_month_day Today() const;
 
     std::chrono::year_month_day date_{};

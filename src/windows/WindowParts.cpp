@@ -66,6 +66,31 @@ void StorePosition(const QWidget* window, std::int32_t& left, std::int32_t& top)
     top = window->y();
 }
 
+QFont CityNameLabel::ShownFont() const {
+    QFont f = font();
+    const int room = contentsRect().width();
+    for (int px = f.pixelSize(); px > smallestPixels_ && QFontMetrics(f).horizontalAdvance(text()) > room; --px)
+        f.setPixelSize(px - 1);
+    return f;
+}
+
+QString CityNameLabel::ShownText() const {
+    return QFontMetrics(ShownFont()).elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+void CityNameLabel::paintEvent(QPaintEvent* event) {
+    const QFont shown = ShownFont();
+    if (shown == font() && ShownText() == text()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.setFont(shown);
+    p.setPen(palette().color(foregroundRole()));
+    const QRect r = contentsRect();
+    p.drawText(QPoint(r.left(), r.top() + fontMetrics().ascent()), ShownText());
+}
+
 QColor FieldColour() { return QColor(107, 147, 204); }
 
 void SetBlackText(QWidget* window) {

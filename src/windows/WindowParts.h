@@ -69,6 +69,25 @@ Label* MakeLabel(QWidget* parent, const char* name, const QString& text, const Q
     return label;
 }
 
+// A city's name in one line. A name wider than its place is drawn smaller, down to the smallest
+// size, on the line's baseline, and only a name that still does not fit is cut, with an ellipsis
+// (the hint holds the whole line). The label's text stays the name.
+class CityNameLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+    static constexpr int kSmallestPixels = 12;
+    void SetSmallestPixels(int pixels) { smallestPixels_ = pixels; }
+    // What is drawn: the font, and the text in it.
+    QFont ShownFont() const;
+    QString ShownText() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    int smallestPixels_ = kSmallestPixels;
+};
+
 // An edit field at its place, filled with the field colour: its object name, the text it shows
 // while empty, and its name for a screen reader.
 QLineEdit* MakeEditField(QWidget* parent, const char* name, const QString& placeholder, const QString& accessible,

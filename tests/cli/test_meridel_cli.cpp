@@ -1266,3 +1266,88 @@ TEST_F(CliTest, PlanRefusesWhatItCannotShow) {
     EXPECT_EQ(Run({"--plan", "XYZ"}).exitCode, 2);
     EXPECT_EQ(Run({"--plan", "--at", "2026-01-01 00:00"}).exitCode, 2);
 }
+
+// A date that a place's clock never shows (Samoa went from 2011-12-29 to 2011-12-31), or a plan
+// whose hours fall before the year 1 somewhere, is refused: never polar night, an empty day or
+// clamped times reported as success.
+TEST_F(CliTest, DatesThePlacesNeverShowAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::string skipped =
+        "meridel-cli: 2011-12-30 does not exist at APW: the clocks went from 2011-12-29 to 2011-12-31\n";
+    const std::string tooEarly =
+        "meridel-cli: the day plan for 0001-01-01 at AKL would fall outside the years 1 to 9999\n";
+    const Case cases[] = {
+        {{"--sun", "APW", "2011-12-30"}, skipped},
+        {{"--sun", "apw", "2011-12-30", "--json"}, skipped},
+        {{"--plan", "2011-12-30", "--local", "APW"}, skipped},
+        {{"--plan", "2011-12-30", "--local", "APW", "LHR", "--json"}, skipped},
+        {{"--plan", "0001-01-01", "--local", "AKL", "LHR", "HNL"}, tooEarly},
+        {{"--plan", "0001-01-01", "--local", "AKL", "--json"}, tooEarly},
+        // LHR's midnight is the first minute there is; Honolulu is still in the year 0 then.
+        {{"--plan", "0001-01-01", "--local", "LHR", "HNL"},
+         "meridel-cli: the day plan for 0001-01-01 at LHR would fall outside the years 1 to 9999\n"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(c.args) << r.out;
+        EXPECT_EQ(r.out, "") << testing::PrintToString(c.args);
+        EXPECT_EQ(r.err, c.err) << testing::PrintToString(c.args);
+    }
+
+    // The days on either side are ordinary days; a plan wholly inside the years is shown.
+    const RunResult before = Run({"--sun", "APW", "2011-12-29", "--json"}), after = Run({"--sun", "APW", "2011-12-31"});
+    EXPECT_EQ(before.exitCode, 0) << before.err;
+    EXPECT_EQ(before.out.find(R"("sunrise": null)"), std::string::npos) << before.out;
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+    const RunResult first = Run({"--plan", "0001-01-01", "--local", "LHR", "AKL", "--json"});
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    const std::vector<std::string> hours = JsonElements(first.out);
+    ASSERT_EQ(hours.size(), 24u) << first.out;
+    EXPECT_EQ(hours[0].substr(0, 32), R"({"utc": "0001-01-01T00:00:00Z", )") << hours[0];
+    EXPECT_EQ(hours[23].substr(0, 32), R"({"utc": "0001-01-01T23:00:00Z", )") << hours[23];
+    const RunResult last = Run({"--plan", "9998-12-31", "--local", "HNL", "AKL"});
+    EXPECT_EQ(last.exitCode, 0) << last.err;
+    EXPECT_EQ(Lines(last.out).size(), 26u) << last.out;
+}
+
+// Lord Howe Island's clocks change by half an hour: the day is 23.5 or 24.5 hours long, the hour
+// of the change starts at the change, and every other hour stays on the local hour.
+TEST_F(CliTest, PlanOfAHalfHourChangeKeepsTheLocalHours) {
+    WriteIni("[Settings]\nTimeFormat=hh:nn\n[airports]\n=LDH,Lord Howe Island,Australia,10.5,OZ-LH\n");
+    struct Case {
+        const char* date;
+        const char* head;
+        std::vector<std::string> times; // LDH's column times, in order
+    };
+    std::vector<std::string> spring{"00:00", "01:00", "02:30"}, autumn{"00:00", "01:00", "01:30"};
+    for (int h = 3; h < 24; ++h)
+        spring.push_back((h < 10 ? "0" : "") + std::to_string(h) + ":00");
+    for (int h = 2; h < 24; ++h)
+        autumn.push_back((h < 10 ? "0" : "") + std::to_string(h) + ":00");
+    const Case cases[] = {
+        {"2026-10-04", "Day plan for 2026-10-04 at LDH (23.5 hours)", spring},
+        {"2026-04-05", "Day plan for 2026-04-05 at LDH (24.5 hours)", autumn},
+        {"2026-04-06", "Day plan for 2026-04-06 at LDH (24 hours)", {}},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Run({"--plan", c.date, "--local", "LDH", "LHR"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::vector<std::string> lines = Lines(r.out);
+        ASSERT_GE(lines.size(), 2u) << r.out;
+        EXPECT_EQ(lines[0], c.head);
+        std::vector<std::string> times;
+        for (std::size_t k = 2; k < lines.size(); ++k)
+            if (lines[k].rfind("Note: ", 0) != 0) // the own airport's notes follow the hours
+                times.push_back(lines[k].substr(0, 5));
+        if (c.times.empty()) {
+            ASSERT_EQ(times.size(), 24u) << r.out;
+            for (const std::string& t : times)
+                EXPECT_EQ(t.substr(2), ":00") << r.out;
+        } else {
+            EXPECT_EQ(times, c.times) << r.out;
+        }
+    }
+}

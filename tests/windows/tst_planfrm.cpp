@@ -86,6 +86,13 @@ class TestPlanFrm : public QObject {
         QTest::keyClicks(w->Controls().DateE, date);
     }
 
+    void restartWith(const QByteArray& settings, const QByteArray& airports = {}) {
+        StopProgram();
+        sandbox_.writeIni("[Settings]\r\n" + settings + "TimeFormat=hh:nn\r\n\r\n[airports]\r\n" + airports);
+        installClock();
+        StartProgram();
+    }
+
   private slots:
     void init() { start(); }
     void cleanup() { StopProgram(); }
@@ -267,6 +274,111 @@ class TestPlanFrm : public QObject {
         QVERIFY2(builtInTip.contains(QStringLiteral("America/Los_Angeles")), qPrintable(builtInTip));
         QVERIFY(!ownSun);
         QVERIFY(builtInSun);
+    }
+    // A city name of three lines once hid the code above it: the code stays whole on its line and
+    // the name is fitted to the line under it, both inside their row.
+    void rowNamesKeepTheCodeWhole() {
+        restartWith("LocalCity=LFH\r\nCity1=MTG\r\nCity2=9WW\r\n",
+                    "=9WW,Wwwwwwwwwwww Wwwwwwwwwwwww Wwwwwwwwwwwwwwww Wwwwwwwwww,Testland,0,N\r\n");
+        viaMenu([](TPlanFrm* w) {
+            const QStringList codes{QStringLiteral("LFH"), QStringLiteral("MTG"), QStringLiteral("9WW"),
+                                    QStringLiteral("UTC")};
+            const int rowHeight = w->Controls().Grid->RowHeight(), gridTop = w->Controls().Grid->y();
+            for (int r = 0; r < 4; ++r) {
+                const QRect row(0, gridTop + r * rowHeight, w->width(), rowHeight);
+                QLabel* code = w->Controls().RowName_F[static_cast<std::size_t>(r)];
+                QCOMPARE(code->text(), codes[r]);
+                QVERIFY(code->fontMetrics().horizontalAdvance(code->text()) <= code->contentsRect().width());
+                QVERIFY2(row.contains(code->geometry()), qPrintable(codes[r]));
+                auto* city = w->findChild<WindowParts::CityNameLabel*>(QStringLiteral("RowCity%1_F").arg(r));
+                QVERIFY2(city, qPrintable(codes[r]));
+                QVERIFY2(row.contains(city->geometry()), qPrintable(codes[r]));
+                QVERIFY(!city->geometry().intersects(code->geometry()));
+                const QFontMetrics shown(city->ShownFont());
+                QVERIFY2(shown.horizontalAdvance(city->ShownText()) <= city->contentsRect().width(),
+                         qPrintable(city->ShownText()));
+                QVERIFY(shown.height() <= city->contentsRect().height());
+            }
+            QCOMPARE(w->Controls().RowName_F[0]->accessibleName(),
+                     QStringLiteral("local airport row, LFH, Lanping Bai and Pumi Autonomous County"));
+            w->reject();
+        });
+    }
+
+    // A date the planner cannot show leaves the day it shows, and the note says why; leaving the
+    // field, it shows that day again. Over a date its clocks skipped, PgDn goes on to the next.
+    void refusedDatesLeaveTheDayShown_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("beyond the years") << QByteArray("LocalCity=LHR\r\nCity1=SEA\r\nCity2=BLR\r\n") << "9999-01-01"
+                                          << "The planner shows the years 1 to 9998. Still showing 2012-07-01.";
+        QTest::newRow("a plan before the year 1")
+            << QByteArray("LocalCity=AKL\r\nCity1=LHR\r\nCity2=HNL\r\n") << "0001-01-01"
+            << "The day plan for 0001-01-01 at AKL would fall outside the years 1 to 9999. Still showing 2012-07-02.";
+        QTest::newRow("a date Samoa skipped")
+            << QByteArray("LocalCity=APW\r\nCity1=LHR\r\nCity2=HNL\r\n") << "2011-12-30"
+            << "2011-12-30 does not exist at APW: the clocks went from 2011-12-29 to 2011-12-31. Still showing "
+               "2012-07-02.";
+    }
+    void refusedDatesLeaveTheDayShown() {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, typed);
+        QFETCH(QString, note);
+        restartWith(settings);
+        viaMenu([&](TPlanFrm* w) {
+            const auto before = w->Date();
+            const auto columns = w->Plan().columns.size();
+            typeDate(w, typed);
+            QCOMPARE(w->Controls().DateE->text(), typed);
+            QVERIFY(w->Date() == before);
+            QCOMPARE(w->Plan().columns.size(), columns);
+            QCOMPARE(w->Controls().Note_F->text(), note);
+            QTest::keyClick(w->Controls().DateE, Qt::Key_Return);
+            QCOMPARE(w->Controls().DateE->text(), QString::fromStdString(FlightTimes::DateText(before)));
+            QVERIFY(w->Date() == before);
+            w->reject();
+        });
+    }
+
+    void steppingGoesOverASkippedDate() {
+        restartWith("LocalCity=APW\r\nCity1=LHR\r\nCity2=HNL\r\n");
+        viaMenu([](TPlanFrm* w) {
+            typeDate(w, QStringLiteral("2011-12-29"));
+            QTest::keyClick(w->Controls().DateE, Qt::Key_Return);
+            QTest::keyClick(w->Controls().Grid, Qt::Key_PageDown);
+            QCOMPARE(w->Controls().DateE->text(), QStringLiteral("2011-12-31"));
+            QVERIFY(w->Date() == std::chrono::year{2011} / 12 / 31);
+            QVERIFY2(w->Controls().Note_F->text().startsWith(QStringLiteral(
+                         "2011-12-30 does not exist at APW: the clocks went from 2011-12-29 to 2011-12-31. ")),
+                     qPrintable(w->Controls().Note_F->text()));
+            QTest::keyClick(w->Controls().Grid, Qt::Key_PageUp);
+            QCOMPARE(w->Controls().DateE->text(), QStringLiteral("2011-12-29"));
+            w->reject();
+        });
+    }
+
+    // An airport of the user's own on Lord Howe Island's rule: its days of half-hour changes are
+    // named by their real length.
+    void halfHourChangesGiveTheRealLength_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("dayName");
+        QTest::newRow("forward") << "2012-10-07"
+                                 << "Sunday, 23.5 hours at LDH";
+        QTest::newRow("back") << "2012-04-01"
+                              << "Sunday, 24.5 hours at LDH";
+    }
+    void halfHourChangesGiveTheRealLength() {
+        QFETCH(QString, date);
+        QFETCH(QString, dayName);
+        restartWith("LocalCity=LDH\r\nCity1=LHR\r\nCity2=SEA\r\n", "=LDH,Lord Howe Island,Australia,10.5,OZ-LH\r\n");
+        QString name;
+        viaMenu([&](TPlanFrm* w) {
+            typeDate(w, date);
+            name = w->Controls().DayName_F->text();
+            w->reject();
+        });
+        QCOMPARE(name, dayName);
     }
 };
 

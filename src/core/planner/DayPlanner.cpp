@@ -5,7 +5,9 @@
 #include "airports/AirportData.h"
 #include "text/AsciiText.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace DayPlanner {
@@ -33,6 +35,26 @@ bool InWorkingHours(LocalTime local) {
     return minute >= hours{9} && minute < hours{17};
 }
 
+namespace {
+
+// The first instant after `from` at which the clock's offset differs from its offset at `from`,
+// if that comes before `until`. Changes fall on whole minutes.
+std::optional<UtcTime> ChangeBetween(const FlightTimes::PlaceClock& clock, UtcTime from, UtcTime until) {
+    const minutes offset = clock(from).offset;
+    if (until <= from + minutes{1} || clock(until - minutes{1}).offset == offset)
+        return std::nullopt;
+    UtcTime same = from, differs = until - minutes{1};
+    while (differs - same > minutes{1}) {
+        const UtcTime mid = same + (differs - same) / 2;
+        (clock(mid).offset == offset ? same : differs) = mid;
+    }
+    return differs;
+}
+
+bool InYears(LocalTime t) { return t >= FlightTimes::FirstMinute() && t <= FlightTimes::LastMinute(); }
+
+} // namespace
+
 Plan PlanDay(year_month_day date, const std::vector<Place>& places) {
     Plan plan;
     plan.date = date;
@@ -40,10 +62,24 @@ Plan PlanDay(year_month_day date, const std::vector<Place>& places) {
         return plan;
     // The local date's span on the local airport's clock; its hours are the columns.
     const FlightTimes::PlaceClock& localClock = places[0].clock;
+    if (const auto skipped = SunTimes::DateSkipped(date, localClock)) {
+        plan.error = PlanError::DateSkipped;
+        plan.skipped = *skipped;
+        return plan;
+    }
     const auto [begin, end] = SunTimes::LocalDateSpan(date, localClock);
     const UtcTime first = floor<minutes>(begin), last = floor<minutes>(end);
+    plan.length = last - first;
     const local_days localDay{date};
-    for (UtcTime hour = first; hour < last; hour += hours{1}) {
+    for (UtcTime start = first; start < last;) {
+        // The next whole hour on the local clock, or the clock's change before it.
+        const LocalTime local = FlightTimes::ToLocal(localClock, start);
+        UtcTime next = std::min(start + (floor<hours>(local) + hours{1} - local), last);
+        if (const auto change = ChangeBetween(localClock, start, next))
+            next = *change;
+        const UtcTime hour = start;
+        start = next;
+
         Column column;
         column.utc = hour;
         column.cells.reserve(places.size());
@@ -52,6 +88,11 @@ Plan PlanDay(year_month_day date, const std::vector<Place>& places) {
             Cell cell;
             const FlightTimes::WallState now = place.clock(hour);
             cell.local = LocalTime{(hour + now.offset).time_since_epoch()};
+            if (!InYears(cell.local) || !InYears(LocalTime{hour.time_since_epoch()})) {
+                plan.columns.clear();
+                plan.error = PlanError::OutOfYears;
+                return plan;
+            }
             cell.dst = now.dst;
             cell.dateShift = static_cast<int>((floor<days>(cell.local) - localDay).count());
             // A change at the hour's first instant belongs to it, one at the next hour's to that.
@@ -69,6 +110,27 @@ Plan PlanDay(year_month_day date, const std::vector<Place>& places) {
         plan.columns.push_back(std::move(column));
     }
     return plan;
+}
+
+std::string PlanErrorText(const Plan& plan, std::string_view localCode) {
+    switch (plan.error) {
+    case PlanError::None: return {};
+    case PlanError::DateSkipped: return SunTimes::SkippedDateText(plan.date, localCode, plan.skipped);
+    case PlanError::OutOfYears:
+        return "the day plan for " + FlightTimes::DateText(plan.date) + " at " + std::string(localCode) +
+               " would fall outside the years 1 to 9999";
+    }
+    return {};
+}
+
+std::string DayLengthText(minutes length) {
+    const long long total = length.count(), whole = total / 60, rest = total % 60;
+    if (rest == 0)
+        return std::to_string(whole) + (whole == 1 ? " hour" : " hours");
+    if (rest == 30)
+        return std::to_string(whole) + ".5 hours";
+    return std::to_string(whole) + (whole == 1 ? " hour " : " hours ") + std::to_string(rest) +
+           (rest == 1 ? " minute" : " minutes");
 }
 
 std::string ShortTimeFormat(std::string_view format) {

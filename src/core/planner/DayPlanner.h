@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Meridel developers
 // SPDX-License-Identifier: MIT
 // The day planner: one local day at the local airport as one column per local hour (23 or 25 on
-// the days its clocks change), and for each place what its clock shows at the start of that hour,
+// the days its clocks change by an hour; a change by part of an hour starts a column of its own,
+// so every other column stays on the local hour), and for each place what its clock shows at the start of that hour,
 // whether its date differs, whether its clocks change inside the hour, the sun there, and whether
 // it is in working hours (Monday to Friday, 09:00 to 16:59 on its own clock).
 #pragma once
@@ -54,14 +55,31 @@ struct Column {
     bool allWork = false;    // every counted place is in working hours
 };
 
-struct Plan {
-    std::chrono::year_month_day date{};
-    std::vector<Column> columns;
+enum class PlanError {
+    None,
+    DateSkipped, // the local airport's clocks jump over the whole date
+    OutOfYears,  // an hour of the plan, at some place or in UTC, falls outside the years 1 to 9999
 };
 
-// The plan of one local date at places[0]. An hour's column starts on the whole hour of the local
-// airport's clock; where its offset is not whole hours the other places show their own minutes.
+struct Plan {
+    std::chrono::year_month_day date{};
+    std::vector<Column> columns;    // none unless error is None
+    std::chrono::minutes length{0}; // the local date's real length at the local airport
+    PlanError error = PlanError::None;
+    SunTimes::SkippedDate skipped; // for DateSkipped
+};
+
+// The plan of one local date at places[0]. A column starts on each whole hour of the local
+// airport's clock, and at each change of its clock that does not land on one; where its offset
+// is not whole hours the other places show their own minutes.
 Plan PlanDay(std::chrono::year_month_day date, const std::vector<Place>& places);
+
+// Why a plan has no hours, in the words every front end shows; localCode is the local airport's
+// code. "" when it has them.
+std::string PlanErrorText(const Plan& plan, std::string_view localCode);
+
+// A local day's length: "24 hours", "23 hours", "24.5 hours", "23 hours 40 minutes".
+std::string DayLengthText(std::chrono::minutes length);
 
 // A clock that always shows UTC.
 FlightTimes::PlaceClock UtcClock();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -272,6 +273,24 @@ std::pair<Instant, Instant> LocalDateSpan(std::chrono::year_month_day date, cons
     };
     const std::chrono::local_days day{date};
     return {startOf(day), startOf(day + std::chrono::days{1})};
+}
+
+std::optional<SkippedDate> DateSkipped(std::chrono::year_month_day date, const FlightTimes::PlaceClock& clock) {
+    if (!date.ok())
+        return std::nullopt;
+    const auto [begin, end] = LocalDateSpan(date, clock);
+    if (begin < end)
+        return std::nullopt;
+    const auto minute = std::chrono::floor<std::chrono::minutes>(begin);
+    const auto dateAt = [&clock](FlightTimes::UtcTime t) {
+        return std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(FlightTimes::ToLocal(clock, t))};
+    };
+    return SkippedDate{dateAt(minute - std::chrono::minutes{1}), dateAt(minute)};
+}
+
+std::string SkippedDateText(std::chrono::year_month_day date, std::string_view place, const SkippedDate& skip) {
+    return FlightTimes::DateText(date) + " does not exist at " + std::string(place) + ": the clocks went from " +
+           FlightTimes::DateText(skip.from) + " to " + FlightTimes::DateText(skip.to);
 }
 
 SunDay LocalDay(Position where, std::chrono::year_month_day date, const FlightTimes::PlaceClock& clock) {

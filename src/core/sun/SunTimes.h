@@ -14,6 +14,8 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace SunTimes {
@@ -58,5 +60,14 @@ SunDay LocalDay(Position where, std::chrono::year_month_day date, const FlightTi
 // The span of a local date: from the first instant the clock shows that date (the end of the
 // jump when the clocks skip its midnight) to the first instant of the next date.
 std::pair<Instant, Instant> LocalDateSpan(std::chrono::year_month_day date, const FlightTimes::PlaceClock& clock);
+
+// A date the clock never shows, because it jumped over the whole of it (Samoa, 2011-12-30): the
+// last date it showed before the jump and the first after. None for a date it shows.
+struct SkippedDate {
+    std::chrono::year_month_day from{}, to{};
+};
+std::optional<SkippedDate> DateSkipped(std::chrono::year_month_day date, const FlightTimes::PlaceClock& clock);
+// "2011-12-30 does not exist at APW: the clocks went from 2011-12-29 to 2011-12-31"
+std::string SkippedDateText(std::chrono::year_month_day date, std::string_view place, const SkippedDate& skip);
 
 } // namespace SunTimes
