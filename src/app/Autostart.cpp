@@ -4,6 +4,10 @@
 
 #include "platform.h"
 
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +48,13 @@ std::string ExecArgument(const std::string& arg) {
     return value;
 }
 
+// A desktop entry is UTF-8 throughout; any other bytes would be written raw into it.
+bool IsUtf8(const std::string& text) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    return !decoder.hasError();
+}
+
 // Makes each missing folder of an absolute path, private to the user as the XDG rules ask.
 int MakeFolders(const std::string& folder) {
     for (std::size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
@@ -78,6 +89,8 @@ std::string EntryText(const std::string& programPath) {
     for (const char c : programPath)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             return "";
+    if (!IsUtf8(programPath))
+        return "";
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Meridel\n"

@@ -14,8 +14,8 @@ std::string EntryPathFor(const char* xdgConfigHome, const std::string& home);
 // The same from this process's environment.
 std::string EntryPath();
 
-// The entry's text, starting the program file at programPath; "" when the path holds a
-// character that a desktop entry cannot carry (a control character, or no absolute path).
+// The entry's text, starting the program file at programPath; "" when the path is one a
+// desktop entry cannot carry (a control character, bytes that are not UTF-8, or no absolute path).
 std::string EntryText(const std::string& programPath);
 
 // Whether the entry is there (a file, or anything else by that name).

@@ -16,6 +16,7 @@
 #include <locale>
 #include <pwd.h>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -296,11 +297,39 @@ std::string HomeFolder() {
     return {};
 }
 
-std::string ProgramPath() {
+std::string ProgramPathOfLink(const std::string& linkText, bool namesRunningFile) {
+    constexpr std::string_view mark = " (deleted)";
+    if (namesRunningFile || linkText.size() <= mark.size() || !linkText.ends_with(mark))
+        return linkText;
+    return linkText.substr(0, linkText.size() - mark.size());
+}
+
+namespace {
+
+std::string ReadProgramPath() {
     char buf[4096];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+    if (n <= 0)
+        return {};
+    const std::string text(buf, static_cast<std::size_t>(n));
+    // stat follows /proc/self/exe to the running file even once it is gone from its folder.
+    struct stat running = {}, named = {};
+    const bool same = ::stat("/proc/self/exe", &running) == 0 && ::stat(text.c_str(), &named) == 0 &&
+                      running.st_dev == named.st_dev && running.st_ino == named.st_ino;
+    return ProgramPathOfLink(text, same);
 }
+
+const std::string& TakenProgramPath() {
+    static const std::string path = ReadProgramPath();
+    return path;
+}
+
+// Taken before main runs, before an upgrade can have renamed anything over the file.
+[[maybe_unused]] const std::string& g_programPathAtStart = TakenProgramPath();
+
+} // namespace
+
+std::string ProgramPath() { return TakenProgramPath(); }
 
 void RequestEnd() {
     const bool first = !g_endRequested;

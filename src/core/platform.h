@@ -82,8 +82,14 @@ std::string XdgSettingsFolder(const char* xdgConfigHome, const char* home, const
 std::string SettingsFolderOf(const std::string& programPath);
 // $HOME, else the account's home folder ("" when there is none).
 std::string HomeFolder();
-// Full path of the running program file ("" when unknown).
+// Full path of the program file as it was when the program started ("" when unknown). Taken once:
+// a package upgrade renames a new file over the running one, and the settings folder and the
+// autostart entry must still name the file the user installed.
 std::string ProgramPath();
+// The program's path from the text of /proc/self/exe: the kernel adds " (deleted)" once the file
+// has been replaced or removed, which is taken off unless the text as written names the running
+// file (a file really named so). Pure, for tests.
+std::string ProgramPathOfLink(const std::string& linkText, bool namesRunningFile);
 
 // The request to end the application. It stands once made; the UI turns it into the end of
 // its event loop through the endRequested seam (queued, so a request made before the loop

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,35 @@ INSTANTIATE_TEST_SUITE_P(
                       XdgCase{"DotFileNameKept", nullptr, "/home/u", "/opt/.meridel", "/home/u/.config/.meridel/"},
                       XdgCase{"UnknownProgram", nullptr, "/home/u", "", "/home/u/.config/meridel/"},
                       XdgCase{"UnknownProgramNoHome", nullptr, nullptr, "", "./"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct LinkCase {
+    const char* name;
+    std::string link;
+    bool namesRunningFile;
+    std::string path;
+};
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << '"' << c.link << '"'; }
+class ProgramLink : public ::testing::TestWithParam<LinkCase> {};
+
+// A package upgrade renames a new file over the running program: the kernel's link then reads
+// "PATH (deleted)", and the settings folder and autostart entry must still be worked out from PATH.
+TEST_P(ProgramLink, DeletedMarkTakenOff) {
+    const LinkCase& c = GetParam();
+    EXPECT_EQ(Platform::ProgramPathOfLink(c.link, c.namesRunningFile), c.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramLink,
+    ::testing::Values(LinkCase{"Plain", "/usr/bin/meridel", true, "/usr/bin/meridel"},
+                      LinkCase{"ReplacedFile", "/usr/bin/meridel (deleted)", false, "/usr/bin/meridel"},
+                      LinkCase{"ReplacedFileWithBlanks", "/opt/My Apps/meridel (deleted)", false,
+                               "/opt/My Apps/meridel"},
+                      LinkCase{"FileReallyNamedSo", "/opt/meridel (deleted)", true, "/opt/meridel (deleted)"},
+                      LinkCase{"OneMarkOnly", "/opt/meridel (deleted) (deleted)", false, "/opt/meridel (deleted)"},
+                      LinkCase{"MarkInAFolderName", "/opt/a (deleted)/meridel", false, "/opt/a (deleted)/meridel"},
+                      LinkCase{"NoBlankBeforeMark", "/opt/meridel(deleted)", false, "/opt/meridel(deleted)"},
+                      LinkCase{"Unknown", "", false, ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 class EnvGuard {

@@ -51,6 +51,24 @@ QAction* Item(const QMenu* menu, const char* name) {
     return nullptr;
 }
 
+// desktop-file-validate has nothing to say about the entry, not even a hint (skipped when it is
+// not installed).
+void CheckWithValidator(const QByteArray& entry) {
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty())
+        QSKIP("desktop-file-validate is not installed");
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("meridel.desktop")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(entry);
+    file.close();
+    QProcess validate;
+    validate.start(validator, {file.fileName()});
+    QVERIFY(validate.waitForFinished());
+    QCOMPARE(validate.readAll(), QByteArray());
+    QCOMPARE(validate.exitCode(), 0);
+}
+
 } // namespace
 
 class TestTray : public QObject {
@@ -390,19 +408,34 @@ class TestTray : public QObject {
             return;
         }
         QVERIFY2(text.split(QLatin1Char('\n')).contains(exec), qPrintable(text));
-        const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
-        if (validator.isEmpty())
-            QSKIP("desktop-file-validate is not installed");
-        QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("meridel.desktop")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-        file.close();
-        QProcess validate;
-        validate.start(validator, {file.fileName()});
-        QVERIFY(validate.waitForFinished());
-        QCOMPARE(validate.exitCode(), 0);
-        QCOMPARE(validate.readAll(), QByteArray()); // no hint either
+        CheckWithValidator(text.toUtf8());
+    }
+
+    // A desktop entry is UTF-8: a path whose bytes are not is refused, not written raw.
+    void autostartEntryTextBytes_data() {
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QByteArray>("exec"); // "" when no entry can be written
+        QTest::newRow("not UTF-8 at all") << QByteArray("/opt/m\xff\xfe/meridel") << QByteArray();
+        QTest::newRow("overlong slash") << QByteArray("/opt/m\xc0\xaf/meridel") << QByteArray();
+        QTest::newRow("lone continuation byte") << QByteArray("/opt/m\x80/meridel") << QByteArray();
+        QTest::newRow("sequence cut off at the end") << QByteArray("/opt/meridel\xe2\x82") << QByteArray();
+        QTest::newRow("encoded surrogate") << QByteArray("/opt/\xed\xa0\x80/meridel") << QByteArray();
+        QTest::newRow("beyond U+10FFFF") << QByteArray("/opt/\xf4\x90\x80\x80/meridel") << QByteArray();
+        QTest::newRow("multi-byte UTF-8 kept")
+            << QByteArray("/opt/Z\xc3\xbcrich\xe6\x9d\xb1\xf0\x9f\x95\x90/meridel")
+            << QByteArray("Exec=/opt/Z\xc3\xbcrich\xe6\x9d\xb1\xf0\x9f\x95\x90/meridel");
+    }
+
+    void autostartEntryTextBytes() {
+        QFETCH(QByteArray, program);
+        QFETCH(QByteArray, exec);
+        const std::string text = Autostart::EntryText(program.toStdString());
+        if (exec.isEmpty()) {
+            QCOMPARE(QByteArray::fromStdString(text), QByteArray());
+            return;
+        }
+        QVERIFY2(QByteArray::fromStdString(text).split('\n').contains(exec), text.c_str());
+        CheckWithValidator(QByteArray::fromStdString(text));
     }
 
     void autostartItemWritesAndRemovesTheEntry() {
