@@ -244,7 +244,8 @@ constexpr OptionDef kOptions[] = {
     {"--plan", Value::None, kPlan, "--plan [DATE] [CODE...]",
      "a day planner: one line per local hour of DATE (YYYY-MM-DD;\n"
      "default: today) at the local airport (--local applies), 23\n"
-     "or 25 on the days its clocks change: the local time, then\n"
+     "or 25 on the days its clocks change (a change by half an\n"
+     "hour starts a line of its own): the local time, then\n"
      "each airport's (default: City1 and City2) with its marks:\n"
      "work (Monday to Friday, 09:00 to 16:59 there), day,\n"
      "twilight or night (the sun there at that hour's start),\n"
