@@ -339,7 +339,7 @@ void TMeridelFrm::BuildControls() {
 void TMeridelFrm::FormCreate() {
     Timer1->stop();
     INIUnit::LoadSettings();
-    move(INIUnit::Settings.MainLeft, INIUnit::Settings.MainTop);
+    WindowParts::MoveOntoAScreen(this, QPoint(INIUnit::Settings.MainLeft, INIUnit::Settings.MainTop));
     Background->show();
     ShiftMode = false;
 

@@ -22,8 +22,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <utility>
 
 using namespace MeridelFrmUnit;
@@ -965,6 +967,55 @@ class TestMeridelFrm : public QObject {
         QVERIFY(readIni().contains(QStringLiteral("MainTop=%1\r\n").arg(expected.y()).toLatin1()));
         start();
         QCOMPARE(frm()->pos(), expected); // the next start opens where it was left
+    }
+
+    // The main, settings, help and search windows open on the screen whatever numbers the file
+    // holds for them, and what is written back is where they were: a place beyond every screen,
+    // even at the ends of 32 bits, is not kept.
+    void storedPlacesOpenOnTheScreen_data() {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<bool>("kept"); // on the screen as stored
+        constexpr int most = std::numeric_limits<std::int32_t>::max(), least = std::numeric_limits<std::int32_t>::min();
+        QTest::newRow("both at the 32-bit maximum") << most << most << false;
+        QTest::newRow("both at the 32-bit minimum") << least << least << false;
+        QTest::newRow("left at the maximum, top on screen") << 100 << most << false;
+        QTest::newRow("top at the minimum, left on screen") << least << 20 << false;
+        QTest::newRow("99999") << 99999 << 99999 << false;
+        QTest::newRow("-99999") << -99999 << -99999 << false;
+        QTest::newRow("on screen") << 123 << 134 << true;
+    }
+
+    void storedPlacesOpenOnTheScreen() {
+        QFETCH(int, top);
+        QFETCH(int, left);
+        QFETCH(bool, kept);
+        const QByteArray names[] = {"Main", "Settings", "Help", "Search"};
+        QByteArray places;
+        for (const QByteArray& name : names)
+            places +=
+                name + "Top=" + QByteArray::number(top) + "\r\n" + name + "Left=" + QByteArray::number(left) + "\r\n";
+        restart("[Settings]\r\n" + places + "LocalCity=JFK\r\nCity1=LHR\r\nCity2=SEA\r\n");
+        QRect frames[] = {frm()->frameGeometry(), {}, {}, {}};
+        QDialog* const dialogs[] = {SettingsFrmUnit::SettingsFrm, HelpFrmUnit::HelpFrm, SearchFrmUnit::SearchFrm};
+        for (int i = 0; i < 3; ++i) {
+            dialogs[i]->show();
+            frames[i + 1] = dialogs[i]->frameGeometry();
+            dialogs[i]->hide();
+        }
+        const QRect screen = QApplication::primaryScreen()->availableGeometry();
+        stop();
+        const QByteArray ini = readIni();
+        for (int i = 0; i < 4; ++i) {
+            const QRect& frame = frames[i];
+            QVERIFY2(screen.contains(frame),
+                     (names[i] + ": " + ProgramFixture::Described(frame, screen).toLatin1()).constData());
+            if (kept)
+                QCOMPARE(frame.topLeft(), QPoint(left, top));
+            QVERIFY2(ini.contains(names[i] + "Top=" + QByteArray::number(frame.y()) + "\r\n") &&
+                         ini.contains(names[i] + "Left=" + QByteArray::number(frame.x()) + "\r\n"),
+                     ini.constData());
+        }
     }
 
     // A city's name fits its place: smaller when it must be ("Greenwich Mean" was all GMT showed),
