@@ -314,7 +314,7 @@ void TMeridelFrm::BuildControls() {
 void TMeridelFrm::FormCreate() {
     Timer1->stop();
     INIUnit::LoadSettings();
-    move(INIUnit::Settings.MainLeft, INIUnit::Settings.MainTop);
+    WindowParts::MoveAsStored(this, QPoint(INIUnit::Settings.MainLeft, INIUnit::Settings.MainTop));
     Background->show();
     ShiftMode = false;
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 // Meridel: a desktop world clock for people who think in airport codes.
 #include "app/MeridelFrmUnit.h"
+#include "platform.h"
 
 #include <QApplication>
 
@@ -10,6 +11,6 @@ int main(int argc, char* argv[]) {
     MeridelFrmUnit::InstallQtPlatform(app);
     MeridelFrmUnit::CreateWindows();
     const int rc = app.exec();
-    MeridelFrmUnit::DestroyWindows();
-    return rc;
+    MeridelFrmUnit::DestroyWindows(); // writes the settings file, a failed check or not
+    return rc != 0 ? rc : Platform::ExitStatus();
 }

@@ -22,6 +22,7 @@
 
 namespace {
 bool g_endRequested = false;
+bool g_checkFailed = false;            // CheckOrAbort has met a failure: the end is a failure
 bool g_boxOpen = false;                // a fatal box is on screen
 std::set<std::string> g_shownSinceEnd; // fatal messages shown once the end was asked for
 } // namespace
@@ -339,8 +340,10 @@ void RequestEnd() {
 }
 
 bool EndRequested() { return g_endRequested; }
+int ExitStatus() { return g_checkFailed ? kFailedCheckExitStatus : 0; }
 void ResetEndRequest() {
     g_endRequested = false;
+    g_checkFailed = false;
     g_boxOpen = false;
     g_shownSinceEnd.clear();
 }
@@ -352,6 +355,7 @@ namespace MeridelFrmUnit {
 void CheckOrAbort(bool condition, const std::string& message) {
     if (condition)
         return;
+    g_checkFailed = true;
     // A box is already up (its nested event loop keeps the clocks ticking): ask to end, show nothing more.
     if (g_boxOpen) {
         Platform::RequestEnd();

@@ -96,7 +96,11 @@ std::string ProgramPathOfLink(const std::string& linkText, bool namesRunningFile
 // runs still ends it as soon as it starts).
 void RequestEnd();
 bool EndRequested();
-void ResetEndRequest(); // tests only
+// The status the program exits with: kFailedCheckExitStatus once a check of CheckOrAbort has
+// failed (whatever else ends the program then), else 0, as for the Exit button or a signal.
+constexpr int kFailedCheckExitStatus = 1;
+int ExitStatus();
+void ResetEndRequest(); // tests only; clears the failed check too
 
 } // namespace Platform
 

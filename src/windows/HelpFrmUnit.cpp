@@ -87,7 +87,7 @@ THelpFrm::THelpFrm(QWidget* parent) : BuiltOnFirstUse(parent) {
     // Below the picture, when the window is made taller: the picture's lowest colour.
     WindowParts::SetBackground(this, QColor(0xe4, 0xee, 0xf8));
     // FormCreate: the place. The version line and the guide come with the controls.
-    move(INIUnit::Settings.HelpLeft, INIUnit::Settings.HelpTop);
+    WindowParts::MoveAsStored(this, QPoint(INIUnit::Settings.HelpLeft, INIUnit::Settings.HelpTop));
 }
 
 HelpControls THelpFrm::BuildControls() {

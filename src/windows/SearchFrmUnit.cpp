@@ -38,7 +38,7 @@ TSearchFrm::TSearchFrm(QWidget* parent) : BuiltOnFirstUse(parent) {
     WindowParts::SetUpWindow(this, "SearchFrm", QStringLiteral("Meridel Search"));
     setFixedSize(350, 584);
     // FormCreate; the search field it empties is built empty on the first showing.
-    move(INIUnit::Settings.SearchLeft, INIUnit::Settings.SearchTop);
+    WindowParts::MoveAsStored(this, QPoint(INIUnit::Settings.SearchLeft, INIUnit::Settings.SearchTop));
 }
 
 SearchControls TSearchFrm::BuildControls() {

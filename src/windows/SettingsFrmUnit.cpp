@@ -123,7 +123,7 @@ void TSettingsFrm::showEvent(QShowEvent* event) {
         return;
     const SettingsControls& c = Controls();
     // FormShow: each showing starts from the settings; SettingsTyped carries over.
-    move(INIUnit::Settings.SettingsLeft, INIUnit::Settings.SettingsTop);
+    WindowParts::MoveAsStored(this, QPoint(INIUnit::Settings.SettingsLeft, INIUnit::Settings.SettingsTop));
     SettingsIndex = AirportData::FindAirport(INIUnit::Settings.LocalCity);
     c.CityLApcB->setText(MeridelFrmUnit::ToQString(AirportData::AirportCode(SettingsIndex)));
     c.CityLName_F->setText(MeridelFrmUnit::ToQString(AirportData::ShortCityName(SettingsIndex)));

@@ -19,6 +19,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <cstdint>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void RegisterWindowResources() { Q_INIT_RESOURCE(windows); }
@@ -227,14 +228,29 @@ QPushButton* MakeDialogButton(QWidget* window, DialogButton kind, const QRect& g
     return button;
 }
 
+namespace {
+
+// How much of [start, start + length) lies in [areaStart, areaStart + areaLength): in 64 bits, as a
+// stored place may be any 32-bit number, where QRect's own sums overflow.
+std::int64_t Overlap(std::int64_t start, std::int64_t length, std::int64_t areaStart, std::int64_t areaLength) {
+    return std::min(start + length, areaStart + areaLength) - std::max(start, areaStart);
+}
+
+} // namespace
+
+void MoveAsStored(QWidget* window, QPoint stored) {
+    constexpr int kFarthest = 1 << 24;
+    window->move(std::clamp(stored.x(), -kFarthest, kFarthest), std::clamp(stored.y(), -kFarthest, kFarthest));
+}
+
 void MoveOntoAScreen(QWidget* window, std::optional<QPoint> stored) {
     const QSize size = window->frameGeometry().size();
     if (stored) {
-        const QRect wanted(*stored, size);
         for (const QScreen* screen : QGuiApplication::screens()) {
-            const QRect seen = screen->availableGeometry().intersected(wanted);
-            if (seen.width() >= std::min(64, size.width()) && seen.height() >= std::min(32, size.height())) {
-                window->move(*stored);
+            const QRect area = screen->availableGeometry();
+            if (Overlap(stored->x(), size.width(), area.x(), area.width()) >= std::min(64, size.width()) &&
+                Overlap(stored->y(), size.height(), area.y(), area.height()) >= std::min(32, size.height())) {
+                window->move(*stored); // within a window's size of a screen: Qt's sums stay in range
                 return;
             }
         }
@@ -242,7 +258,8 @@ void MoveOntoAScreen(QWidget* window, std::optional<QPoint> stored) {
     const QWidget* parent = window->parentWidget();
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (!screen) {
-        window->move(stored.value_or(QPoint(100, 100)));
+        // Nothing to judge by: the stored place.
+        MoveAsStored(window, stored.value_or(QPoint(100, 100)));
         return;
     }
     const QRect area = screen->availableGeometry();

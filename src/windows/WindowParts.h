@@ -165,10 +165,13 @@ QPushButton* MakeDialogButton(QWidget* window, DialogButton kind, const QRect& g
 // Enter (Return or the keypad's Enter).
 bool IsEnterKey(int key);
 
-// For our own windows (flight times): moves the window to its stored place when some 64 x 32
-// pixels of it are then on a screen; a place off every screen (a screen since removed, a hand-
-// edited value), or none, centres it on its parent's screen instead. The specified windows keep
-// their stored places as they are.
+// For our own windows (flight times, day planner): moves the window to its stored place when some
+// 64 x 32 pixels of it are then on a screen; a place off every screen (a screen since removed, a
+// hand-edited value, any 32-bit number), or none, centres it on its parent's screen instead, so a
+// modal window never opens where no one can reach it, and the place stored back is on a screen.
 void MoveOntoAScreen(QWidget* window, std::optional<QPoint> stored);
+// The specified windows keep their stored places as they are, on a screen or not; only a number
+// beyond what Qt's sums (left + width) can hold is brought within them.
+void MoveAsStored(QWidget* window, QPoint stored);
 
 } // namespace WindowParts

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QRect>
+#include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,6 +118,26 @@ inline void StartProgram() {
 inline void StopProgram() {
     if (MeridelFrmUnit::MeridelFrm || SearchFrmUnit::SearchFrm)
         MeridelFrmUnit::DestroyWindows();
+}
+
+// Whether a window's frame lies on the screen: wholly, or from the screen's left edge when the
+// window is the wider (the offscreen screen of the tests is narrower than the day planner).
+inline bool OnScreen(const QRect& frame, const QRect& screen) {
+    return screen.contains(frame.topLeft()) && frame.bottom() <= screen.bottom() &&
+           (frame.right() <= screen.right() || frame.left() == screen.left());
+}
+
+// A frame and the screen, for a failure's message.
+inline QString Described(const QRect& frame, const QRect& screen) {
+    return QStringLiteral("%1,%2 %3x%4 on %5,%6 %7x%8")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height())
+        .arg(screen.x())
+        .arg(screen.y())
+        .arg(screen.width())
+        .arg(screen.height());
 }
 
 // A control of a secondary window: its object name and its place in the window.

@@ -129,7 +129,8 @@ class TestEnding : public QObject {
         const QByteArray err = program.readAllStandardError();
         QVERIFY2(ended, "still running after the signal: held by a box?");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        // A signal alone is an ordinary end; a bad line told first makes the end a failure.
+        QCOMPARE(program.exitCode(), badLines > 0 ? 1 : 0);
         QVERIFY2(err.contains(lastMessage), err.right(2000).constData());
         if (badLines > 0) // every bad line was told, on a box or on stderr after it
             QCOMPARE(err.count("In INI file, bad airport code: AB, City"), badLines);

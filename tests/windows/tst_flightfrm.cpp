@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdint>
+#include <limits>
+
 using namespace ProgramFixture;
 using FlightFrmUnit::TFlightFrm;
 
@@ -226,6 +229,46 @@ class TestFlightFrm : public QObject {
         // With the database the zones decide, and nothing more is said.
         type(c.DurationE, "7:01");
         QVERIFY2(c.Result_F->text().endsWith(QStringLiteral("after 7:01.")), qPrintable(c.Result_F->text()));
+    }
+
+    // Whatever numbers the file holds, the window opens on the screen, and what is written back is
+    // that place: a place beyond every screen, even at the ends of 32 bits, is not kept.
+    void aStoredPlaceOpensOnTheScreen_data() {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<bool>("kept"); // on the screen as stored
+        constexpr int most = std::numeric_limits<std::int32_t>::max(), least = std::numeric_limits<std::int32_t>::min();
+        QTest::newRow("both at the 32-bit maximum") << most << most << false;
+        QTest::newRow("both at the 32-bit minimum") << least << least << false;
+        QTest::newRow("left at the maximum, top on screen") << 100 << most << false;
+        QTest::newRow("top at the minimum, left on screen") << least << 20 << false;
+        QTest::newRow("top at the maximum, left at the minimum") << most << least << false;
+        QTest::newRow("99999") << 99999 << 99999 << false;
+        QTest::newRow("-99999") << -99999 << -99999 << false;
+        QTest::newRow("on screen") << 123 << 134 << true;
+    }
+
+    void aStoredPlaceOpensOnTheScreen() {
+        QFETCH(int, top);
+        QFETCH(int, left);
+        QFETCH(bool, kept);
+        StopProgram();
+        sandbox_.writeIni(IniWith("LocalCity=SEA\r\nCalcTop=" + QByteArray::number(top) +
+                                  "\r\nCalcLeft=" + QByteArray::number(left)));
+        StartProgram();
+        TFlightFrm* w = FlightFrmUnit::FlightFrm;
+        w->show();
+        const QRect frame = w->frameGeometry();
+        w->hide();
+        const QRect screen = main()->screen()->availableGeometry();
+        QVERIFY2(screen.contains(frame), qPrintable(Described(frame, screen)));
+        if (kept)
+            QCOMPARE(frame.topLeft(), QPoint(left, top));
+        StopProgram();
+        const QByteArray ini = sandbox_.readIni();
+        QVERIFY2(ini.contains("CalcTop=" + QByteArray::number(frame.y()) + "\r\n") &&
+                     ini.contains("CalcLeft=" + QByteArray::number(frame.x()) + "\r\n"),
+                 ini.constData());
     }
 
     // A stored place off every screen opens on the main window's screen; the date fields show their

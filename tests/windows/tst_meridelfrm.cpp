@@ -22,8 +22,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <utility>
 
 using namespace MeridelFrmUnit;
@@ -965,6 +967,54 @@ class TestMeridelFrm : public QObject {
         QVERIFY(readIni().contains(QStringLiteral("MainTop=%1\r\n").arg(expected.y()).toLatin1()));
         start();
         QCOMPARE(frm()->pos(), expected); // the next start opens where it was left
+    }
+
+    // The main, settings, help and search windows open where the file says, on a screen or not;
+    // only the ends of 32 bits, where Qt's sums (left + width) would overflow, are brought within
+    // 2^24, and the windows keep their size. What is written back is where they were.
+    void storedPlacesAreAppliedAsTheyAre_data() {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<QPoint>("expected");
+        constexpr int most = std::numeric_limits<std::int32_t>::max(), least = std::numeric_limits<std::int32_t>::min();
+        constexpr int far = 1 << 24;
+        QTest::newRow("both at the 32-bit maximum") << most << most << QPoint(far, far);
+        QTest::newRow("both at the 32-bit minimum") << least << least << QPoint(-far, -far);
+        QTest::newRow("left at the maximum, top on screen") << 100 << most << QPoint(far, 100);
+        QTest::newRow("99999, off every screen") << 99999 << 99999 << QPoint(99999, 99999);
+        QTest::newRow("-99999") << -99999 << -99999 << QPoint(-99999, -99999);
+        QTest::newRow("on screen") << 123 << 134 << QPoint(134, 123);
+    }
+
+    void storedPlacesAreAppliedAsTheyAre() {
+        QFETCH(int, top);
+        QFETCH(int, left);
+        QFETCH(QPoint, expected);
+        const QByteArray names[] = {"Main", "Settings", "Help", "Search"};
+        QByteArray places;
+        for (const QByteArray& name : names)
+            places +=
+                name + "Top=" + QByteArray::number(top) + "\r\n" + name + "Left=" + QByteArray::number(left) + "\r\n";
+        restart("[Settings]\r\n" + places + "LocalCity=JFK\r\nCity1=LHR\r\nCity2=SEA\r\n");
+        QRect frames[] = {QRect(frm()->pos(), frm()->size()), {}, {}, {}};
+        QDialog* const dialogs[] = {SettingsFrmUnit::SettingsFrm, HelpFrmUnit::HelpFrm, SearchFrmUnit::SearchFrm};
+        for (int i = 0; i < 3; ++i) {
+            dialogs[i]->show();
+            frames[i + 1] = QRect(dialogs[i]->pos(), dialogs[i]->size());
+            dialogs[i]->hide();
+        }
+        stop();
+        const QByteArray ini = readIni();
+        QCOMPARE(frames[0].size(), QSize(400, 300));
+        for (int i = 0; i < 4; ++i) {
+            const QRect& frame = frames[i];
+            QVERIFY2(
+                frame.topLeft() == expected,
+                (names[i] + ": " + QByteArray::number(frame.x()) + "," + QByteArray::number(frame.y())).constData());
+            QVERIFY2(ini.contains(names[i] + "Top=" + QByteArray::number(expected.y()) + "\r\n") &&
+                         ini.contains(names[i] + "Left=" + QByteArray::number(expected.x()) + "\r\n"),
+                     ini.constData());
+        }
     }
 
     // A city's name fits its place: smaller when it must be ("Greenwich Mean" was all GMT showed),

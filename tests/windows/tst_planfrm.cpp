@@ -17,6 +17,8 @@
 #include <QSlider>
 #include <QtTest>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -229,25 +231,44 @@ class TestPlanFrm : public QObject {
         QCOMPARE(shownAt, QPoint(300, 310));
     }
 
+    // Whatever number the file holds, the planner opens on the screen, and what is written back
+    // is that place: a place beyond every screen, even at the ends of 32 bits, is not kept.
+    void aPlaceOffEveryScreenIsMovedOntoOne_data() {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<bool>("kept"); // on the screen as stored
+        constexpr int most = std::numeric_limits<std::int32_t>::max(), least = std::numeric_limits<std::int32_t>::min();
+        QTest::newRow("below and left of the screen") << 5000 << -4000 << false;
+        QTest::newRow("both at the 32-bit maximum") << most << most << false;
+        QTest::newRow("both at the 32-bit minimum") << least << least << false;
+        QTest::newRow("left at the maximum, top on screen") << 100 << most << false;
+        QTest::newRow("top at the minimum, left on screen") << least << 20 << false;
+        QTest::newRow("99999") << 99999 << 99999 << false;
+        QTest::newRow("-99999") << -99999 << -99999 << false;
+        // Wider than the tests' screen: on it only from its left edge.
+        QTest::newRow("on screen") << 310 << 0 << true;
+    }
+
     void aPlaceOffEveryScreenIsMovedOntoOne() {
+        QFETCH(int, top);
+        QFETCH(int, left);
+        QFETCH(bool, kept);
         StopProgram();
-        start("PlanTop=5000\r\nPlanLeft=-4000");
+        start("PlanTop=" + QByteArray::number(top) + "\r\nPlanLeft=" + QByteArray::number(left));
         QRect frame;
         viaMenu([&](TPlanFrm* w) {
             frame = w->frameGeometry();
             w->reject();
         });
-        // The offscreen screen is narrower than the window: it starts at the screen's left edge.
         const QRect screen = main()->screen()->availableGeometry();
-        const bool onScreen = screen.contains(frame.topLeft()) && frame.bottom() <= screen.bottom() &&
-                              (frame.right() <= screen.right() || frame.left() == screen.left());
-        QVERIFY2(onScreen, qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
-                                          .arg(frame.x())
-                                          .arg(frame.y())
-                                          .arg(frame.width())
-                                          .arg(frame.height())
-                                          .arg(screen.width())
-                                          .arg(screen.height())));
+        QVERIFY2(OnScreen(frame, screen), qPrintable(Described(frame, screen)));
+        if (kept)
+            QCOMPARE(frame.topLeft(), QPoint(left, top));
+        StopProgram();
+        const QByteArray ini = sandbox_.readIni();
+        QVERIFY2(ini.contains("PlanTop=" + QByteArray::number(frame.y()) + "\r\n") &&
+                     ini.contains("PlanLeft=" + QByteArray::number(frame.x()) + "\r\n"),
+                 ini.constData());
     }
 
     // An airport of the user's own has no position: its row says so, a built-in one does not.
