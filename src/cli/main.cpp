@@ -18,6 +18,7 @@
 #include "sun/SunTimes.h"
 #include "text/AsciiText.h"
 #include "tzdb/ExactZones.h"
+#include "week/WorkWeek.h"
 #include "zones/AirportZones.h"
 #include "zones/ZoneAudit.h"
 
@@ -532,7 +533,8 @@ int RunPlan(const Cli::Options& o) {
     std::vector<DayPlanner::PlaceClockSource> sources;
     for (const int pos : positions) {
         sources.push_back(DayPlanner::AirportPlaceClock(pos, noon, rulesOnly));
-        places.push_back({sources.back().clock, AirportPositions::PositionAt(pos), true});
+        places.push_back(
+            {sources.back().clock, AirportPositions::PositionAt(pos), true, WorkWeek::AirportWorkDays(pos)});
     }
     const DayPlanner::Plan plan = DayPlanner::PlanDay(date, places);
     // An unknown rule of a user airport has been reported on stderr.
