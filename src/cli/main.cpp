@@ -19,6 +19,7 @@
 #include "team/Team.h"
 #include "text/AsciiText.h"
 #include "tzdb/ExactZones.h"
+#include "week/WorkWeek.h"
 #include "zones/AirportZones.h"
 #include "zones/ZoneAudit.h"
 
@@ -534,7 +535,8 @@ int RunPlan(const Cli::Options& o) {
     std::vector<DayPlanner::PlaceClockSource> sources;
     for (const int pos : positions) {
         sources.push_back(DayPlanner::AirportPlaceClock(pos, noon, rulesOnly));
-        places.push_back({sources.back().clock, AirportPositions::PositionAt(pos), true});
+        places.push_back(
+            {sources.back().clock, AirportPositions::PositionAt(pos), true, WorkWeek::AirportWorkDays(pos)});
     }
     const DayPlanner::Plan plan = DayPlanner::PlanDay(date, places);
     // An unknown rule of a user airport has been reported on stderr.

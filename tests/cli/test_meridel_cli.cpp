@@ -1261,6 +1261,40 @@ TEST_F(CliTest, PlanHasOneLinePerLocalHour) {
     EXPECT_NE(lines[2].find("18:30  night -1d"), std::string::npos) << lines[2];
 }
 
+// Each airport works its country's week: at noon in Tel Aviv (10:00 in London) Tel Aviv works on
+// Sunday and not on Friday, London the other way round; Dubai works Friday, not Saturday; India
+// works Saturday, not Sunday, Riyadh Sunday.
+TEST_F(CliTest, PlanWorksEachCountrysWeek) {
+    struct Case {
+        const char* date;
+        std::vector<std::string> codes;
+        std::string noon; // the JSON's "work" values at the first place's 12:00, in place order
+    };
+    const Case cases[] = {
+        {"2026-01-11", {"TLV", "LHR"}, "true false"}, {"2026-01-16", {"TLV", "LHR"}, "false true"},
+        {"2026-01-16", {"DXB", "TLV"}, "true false"}, {"2026-01-17", {"DEL", "DXB"}, "true false"},
+        {"2026-01-18", {"DEL", "RUH"}, "false true"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--plan", c.date, "--local"};
+        args.insert(args.end(), c.codes.begin(), c.codes.end());
+        args.insert(args.end(), {"--rules", "--json"});
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const std::vector<std::string> hours = JsonElements(r.out);
+        ASSERT_EQ(hours.size(), 24u) << r.out;
+        std::string work;
+        for (std::size_t at = hours[12].find("\"work\": "); at != std::string::npos;
+             at = hours[12].find("\"work\": ", at + 1)) {
+            const std::size_t value = at + 8;
+            work +=
+                (work.empty() ? "" : " ") + hours[12].substr(value, hours[12].compare(value, 4, "true") == 0 ? 4 : 5);
+        }
+        EXPECT_EQ(work, c.noon) << c.date << ' ' << c.codes[0] << ' ' << c.codes[1];
+        EXPECT_NE(hours[12].find("\"time\": \"12:00\""), std::string::npos) << hours[12];
+    }
+}
+
 TEST_F(CliTest, PlanRefusesWhatItCannotShow) {
     EXPECT_EQ(Run({"--plan", "2026-02-30"}).exitCode, 2);
     EXPECT_EQ(Run({"--plan", "XYZ"}).exitCode, 2);
