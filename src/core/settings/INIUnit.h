@@ -39,6 +39,10 @@ struct INIUnitT {
     // the planner has been opened, and only then written.
     std::optional<std::int32_t> PlanTop;
     std::optional<std::int32_t> PlanLeft;
+    // [team]: each line's text (what follows its "="), in file order, readable or not (Team reads
+    // them). Present only when the file has the section or the program has added to it; written
+    // back only when changed, lines as they were read wherever their text is unchanged.
+    std::optional<std::vector<std::string>> TeamLines;
 };
 
 extern INIUnitT Settings;
