@@ -7,6 +7,7 @@
 #include "flight/FlightTimes.h"
 #include "text/AsciiText.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 
@@ -165,12 +166,16 @@ constexpr OptionDef kOptions[] = {
      "time pattern, e.g. hh:nn (default: TimeFormat setting)\n", Store<&Options::timeFormat>},
     {"--json", Value::None, kClockOption, "--json",
      "one JSON array, one object per clock, the local clock first:\n"
-     "code, city, date, time, dst, saving_minutes, hint, utc, zone\n"
-     "(zone: the IANA zone the clock followed, \"\" for a rule)\n",
+     "code, icao, city, date, time, dst, saving_minutes, hint, utc,\n"
+     "zone (icao: the airport's ICAO code, \"\" where it has none;\n"
+     "zone: the IANA zone the clock followed, \"\" for a rule)\n",
      Switch<&Options::json>},
-    {"--utc", Value::None, kClockOption | kWindowOnly, "--utc",
+    {"--utc", Value::None, kClockOption, "--utc",
      "a UTC line after the clocks: the date, and the time on the\n"
-     "24-hour clock (HH:MM); the JSON carries utc in every object\n",
+     "24-hour clock (HH:MM); the JSON carries utc in every object.\n"
+     "With --flight: each end's time in UTC as pilots write it\n"
+     "(0215Z) after its local time; the JSON is the same, its\n"
+     "departure and arrival carry utc already\n",
      Switch<&Options::utc>},
     {"--exact", Value::None, kClockOption, "--exact",
      "exact time zones for this run: UTC and the local clock as\n"
@@ -184,7 +189,8 @@ constexpr OptionDef kOptions[] = {
      ExactOrRules},
     {"--find", Value::Required, kFind, "--find TEXT",
      "the airports whose code, city or country contain TEXT\n"
-     "(letter case ignored), as the search window lists them\n",
+     "(letter case ignored), or whose ICAO code TEXT is, as the\n"
+     "search window lists them\n",
      Store<&Options::findText>},
     {"--limit", Value::Required, kNoMark, "--limit N", "with --find: at most the first N of them\n",
      [](Options& o, std::string_view, const std::string& value, bool) {
@@ -213,7 +219,7 @@ constexpr OptionDef kOptions[] = {
      "own airports, with --rules, or where the database cannot\n"
      "answer, and a note then says so. --date-format,\n"
      "--time-format and --json apply. With --json: one object,\n"
-     "from, to (code, city, zone, note), departure, arrival,\n"
+     "from, to (code, icao, city, zone, note), departure, arrival,\n"
      "duration_minutes, day_change, ambiguous. A local time the\n"
      "clocks skip is refused; one they show twice is read as the\n"
      "earlier, or with --later the later, and both are named\n",
@@ -236,7 +242,7 @@ constexpr OptionDef kOptions[] = {
      "zone in the PC's time-zone database, its rule without\n"
      "one; to the nearest minute unless the time format shows\n"
      "seconds. --date-format, --time-format and --json apply.\n"
-     "With --json: one object, code, city, zone, date, dawn,\n"
+     "With --json: one object, code, icao, city, zone, date, dawn,\n"
      "sunrise, sunset, dusk (HH:MM, 24 hours, or null),\n"
      "day_minutes, all_day (\"day\", \"twilight\" or \"night\" when\n"
      "none of the four happens, else null). Airports of your\n"
@@ -257,9 +263,9 @@ constexpr OptionDef kOptions[] = {
      "database, its rule without one or with --rules.\n"
      "--time-format and --json apply. With --json: an array of\n"
      "one object per hour, utc (ISO 8601, Z) and places, the\n"
-     "local airport first: code, date, time (HH:MM, 24 hours),\n"
-     "dst, sun (\"day\", \"twilight\", \"night\", or null without a\n"
-     "position), work\n",
+     "local airport first: code, icao, date, time (HH:MM, 24\n"
+     "hours), dst, sun (\"day\", \"twilight\", \"night\", or null\n"
+     "without a position), work\n",
      nullptr},
     {"--team", Value::None, kTeam, "--team",
      "the team of the [team] section of the settings file: one\n"
@@ -393,8 +399,12 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
                                "--shift, --utc");
             return r;
         }
-        // A date, if any, comes first; then the codes.
-        if (!o.codes.empty() && o.codes[0].size() != 3) {
+        // A date, if any, comes first; then the codes (three characters, or an ICAO code's
+        // four letters).
+        const auto isCode = [](const std::string& text) {
+            return text.size() == 3 || (text.size() == 4 && std::all_of(text.begin(), text.end(), AsciiText::IsLetter));
+        };
+        if (!o.codes.empty() && !isCode(o.codes[0])) {
             o.planDate = ParseDate(o.codes[0]);
             if (!o.planDate) {
                 r.error = "--plan: expected a date written YYYY-MM-DD, a real date of the years 1 to 9998, got " +
@@ -407,9 +417,9 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
     }
     if (has(kSun)) {
         o.mode = Mode::Sun;
-        if (has(kFlight | kFlightValue | kList | kFind | kAudit | kWindowOnly) || o.limit || o.exact)
+        if (has(kFlight | kFlightValue | kList | kFind | kAudit | kWindowOnly) || o.limit || o.exact || o.utc)
             r.error = WithHelp("--sun takes none of --flight, --list, --find, --limit, --audit, --local, --at, "
-                               "--shift, --exact, --rules");
+                               "--shift, --utc, --exact, --rules");
         else if (o.codes.size() > 1)
             r.error = WithHelp("--sun takes one airport code and at most one date");
         else if (!o.codes.empty() && !(o.sunDate = ParseDate(o.codes[0])))
@@ -420,8 +430,7 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
     if (has(kFlight)) {
         const int values = int(o.depart.has_value()) + int(o.arrive.has_value()) + int(o.duration.has_value());
         if (has(kList | kFind | kAudit | kWindowOnly) || o.limit)
-            r.error =
-                WithHelp("--flight takes none of --list, --find, --limit, --audit, --local, --at, --shift, --utc");
+            r.error = WithHelp("--flight takes none of --list, --find, --limit, --audit, --local, --at, --shift");
         else if (o.codes.size() != 2)
             r.error = WithHelp("--flight needs two airport codes, FROM and TO");
         else if (values != 2)
@@ -462,7 +471,8 @@ std::string HelpText() {
 
 Prints the PC's local clock and one clock per airport CODE (default: City1 and
 City2 of the Meridel settings), computed as the Meridel window computes them.
-Codes are three characters and must name an airport exactly (any letter case).
+Codes are three characters and must name an airport exactly (any letter case);
+a built-in airport's four-letter ICAO code names it too (EGLL for LHR).
 
 )") + OptionsHelp() +
            R"(

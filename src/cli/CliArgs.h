@@ -22,7 +22,8 @@ struct Options {
     std::optional<std::string> dateFormat;
     std::optional<std::string> timeFormat;
     bool json = false;
-    bool utc = false; // a UTC line after the clocks (the JSON carries utc in every object)
+    bool utc = false; // a UTC line after the clocks (the JSON carries utc in every object); each
+                      // flight end's UTC time ("0215Z")
     std::string findText;
     std::optional<int> limit;
     std::optional<bool> exact;    // --exact / --rules: ExactZones of the settings for this run

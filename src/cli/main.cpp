@@ -64,11 +64,17 @@ void InstallSeams(const Cli::Options& options) {
 
 // The position of the airport whose code is exactly this one (letter case aside), or 0. The
 // window's lookup falls back to the first airport; here a wrong code must be an error.
-int ExactAirport(const std::string& code) {
+int ExactTableCode(const std::string& code) {
     if (code.size() != 3)
         return 0;
     const int pos = AirportData::FindAirport(code);
     return AsciiText::SameNoCase(AirportData::AirportCode(pos), code) ? pos : 0;
+}
+
+// A code given on the command line: the table's code, or a built-in airport's four-letter ICAO
+// code (the table's own codes are three characters, so the two never meet).
+int ExactAirport(const std::string& code) {
+    return code.size() == 4 ? AirportData::FindIcao(code) : ExactTableCode(code);
 }
 
 struct CodeRequest {
@@ -78,8 +84,9 @@ struct CodeRequest {
 
 // The airport a request names; 0, with the unknown code named on stderr (and the settings key
 // it came from) and unknown set, when there is none.
+// The settings file's codes are the window's, which takes three letters only.
 int Resolve(const CodeRequest& r, bool& unknown) {
-    const int pos = ExactAirport(r.code);
+    const int pos = r.settingsKey.empty() ? ExactAirport(r.code) : ExactTableCode(r.code);
     if (pos == 0) {
         unknown = true;
         std::cerr << "meridel-cli: unknown airport code " << Cli::Quoted(r.code);
@@ -93,6 +100,7 @@ int Resolve(const CodeRequest& r, bool& unknown) {
 struct ClockLine {
     bool local = false;
     std::string code;
+    std::string icao;
     std::string city;
     Clock::ClockRow row;
     int savingMinutes = 0;
@@ -155,11 +163,12 @@ void PrintJson(const std::vector<ClockLine>& lines) {
     std::cout << "[\n";
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto& l = lines[i];
-        std::cout << "  {\"code\": " << Cli::JsonString(l.code) << ", \"city\": " << Cli::JsonString(l.city)
-                  << ", \"date\": " << Cli::JsonString(l.row.date) << ", \"time\": " << Cli::JsonString(l.row.time)
-                  << ", \"dst\": " << (l.row.bold ? "true" : "false") << ", \"saving_minutes\": " << l.savingMinutes
-                  << ", \"hint\": " << Cli::JsonString(l.row.hint) << ", \"utc\": " << Cli::JsonString(l.utc)
-                  << ", \"zone\": " << Cli::JsonString(l.row.zone) << '}' << (i + 1 < lines.size() ? ",\n" : "\n");
+        std::cout << "  {\"code\": " << Cli::JsonString(l.code) << ", \"icao\": " << Cli::JsonString(l.icao)
+                  << ", \"city\": " << Cli::JsonString(l.city) << ", \"date\": " << Cli::JsonString(l.row.date)
+                  << ", \"time\": " << Cli::JsonString(l.row.time) << ", \"dst\": " << (l.row.bold ? "true" : "false")
+                  << ", \"saving_minutes\": " << l.savingMinutes << ", \"hint\": " << Cli::JsonString(l.row.hint)
+                  << ", \"utc\": " << Cli::JsonString(l.utc) << ", \"zone\": " << Cli::JsonString(l.row.zone) << '}'
+                  << (i + 1 < lines.size() ? ",\n" : "\n");
     }
     std::cout << "]\n";
 }
@@ -229,13 +238,16 @@ int RunClocks(const Cli::Options& o) {
     const std::string utcText = Cli::IsoUtc(base.utc);
     std::vector<ClockLine> lines;
     Clock::FormatRow(base.local, dateFormat, timeFormat);
-    lines.push_back({true, localRequest.code, AirportData::ShortCityName(localPos), base.local,
+    // The local row keeps the code as given; an ICAO code gives way to the table's.
+    const std::string localCode =
+        localRequest.code.size() == 4 ? AirportData::AirportCode(localPos) : localRequest.code;
+    lines.push_back({true, localCode, AirportData::IcaoCode(localPos), AirportData::ShortCityName(localPos), base.local,
                      minutes(base.local.saving), utcText});
     for (std::size_t k = 0; k < cityPos.size(); ++k) {
         const int pos = cityPos[k];
         Clock::FormatRow(cityRows[k], dateFormat, timeFormat);
-        lines.push_back({false, AirportData::AirportCode(pos), AirportData::ShortCityName(pos), cityRows[k],
-                         minutes(cityRows[k].saving), utcText});
+        lines.push_back({false, AirportData::AirportCode(pos), AirportData::IcaoCode(pos),
+                         AirportData::ShortCityName(pos), cityRows[k], minutes(cityRows[k].saving), utcText});
     }
 
     std::optional<UtcLine> utcLine;
@@ -330,6 +342,7 @@ int RunFlight(const Cli::Options& o) {
     if (o.json) {
         const auto place = [](const End& e) {
             return "{\"code\": " + Cli::JsonString(AirportData::AirportCode(e.pos)) +
+                   ", \"icao\": " + Cli::JsonString(AirportData::IcaoCode(e.pos)) +
                    ", \"city\": " + Cli::JsonString(AirportData::ShortCityName(e.pos)) +
                    ", \"zone\": " + Cli::JsonString(e.followed.zone) +
                    ", \"note\": " + Cli::JsonString(e.followed.why) + "}";
@@ -356,6 +369,8 @@ int RunFlight(const Cli::Options& o) {
         std::string s = PadRight(labels[k], 11) + PadRight(Cli::ForTerminal(AirportData::AirportCode(e.pos)), 3);
         s += "  " + PadRight(Cli::ForTerminal(e.date), dateW) + "  " + PadLeft(Cli::ForTerminal(e.time), timeW);
         s += e.end->dst ? "  DST" : "     ";
+        if (o.utc)
+            s += "  " + FlightTimes::ZuluText(e.end->utc);
         s += "  " + Cli::ForTerminal(AirportData::ShortCityName(e.pos));
         if (k == 1 && r.dayChange != 0)
             s += "  (" + FlightTimes::DayChangeText(r.dayChange) + ")";
@@ -441,6 +456,7 @@ int RunSun(const Cli::Options& o) {
                                                         : "\"night\"";
         };
         std::cout << "{\"code\": " << Cli::JsonString(code)
+                  << ", \"icao\": " << Cli::JsonString(AirportData::IcaoCode(pos))
                   << ", \"city\": " << Cli::JsonString(AirportData::ShortCityName(pos))
                   << ", \"zone\": " << Cli::JsonString(zone) << ", \"date\": " << Cli::JsonString(isoDate);
         for (const Line& l : lines) {
@@ -566,6 +582,7 @@ int RunPlan(const Cli::Options& o) {
                 const std::string text = FlightTimes::LocalText(cell.local);
                 const std::string sun = sunName(cell.sun);
                 std::cout << (k ? ", " : "") << "{\"code\": " << Cli::JsonString(AirportData::AirportCode(positions[k]))
+                          << ", \"icao\": " << Cli::JsonString(AirportData::IcaoCode(positions[k]))
                           << ", \"date\": " << Cli::JsonString(text.substr(0, 10))
                           << ", \"time\": " << Cli::JsonString(text.substr(11))
                           << ", \"dst\": " << (cell.dst ? "true" : "false")
@@ -776,14 +793,15 @@ int RunList() {
     return 0;
 }
 
-// The search window's filter: the text anywhere in the list line, letters a to z in any case.
+// The search window's filter: the text anywhere in the list line, letters a to z in any case,
+// or a row's whole ICAO code.
 int RunFind(const Cli::Options& o) {
     const std::string needle = AirportData::AsciiUpper(o.findText);
     int found = 0;
     for (int pos = 1; pos <= AirportData::AirportCount(); ++pos) {
         if (o.limit && found >= *o.limit)
             break;
-        if (AirportData::ListLineContains(pos, needle)) {
+        if (AirportData::SearchMatches(pos, needle)) {
             std::cout << Cli::ForTerminal(AirportData::AirportListLine(pos)) << '\n';
             ++found;
         }

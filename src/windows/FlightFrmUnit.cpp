@@ -73,12 +73,15 @@ TFlightFrm::TFlightFrm(QWidget* parent) : BuiltOnFirstUse(parent) {
 
 FlightControls TFlightFrm::BuildControls() {
     FlightControls c;
-    // Sized for the window's font: the date fields show their whole placeholder, the notes beside
-    // them their longest text, and the result three sentences (an overlap and two rule notes).
+    // Sized for the window's font: the date fields show their whole placeholder, the UTC times
+    // beside them theirs, the notes their longest text, and the result three sentences (an
+    // overlap and two rule notes).
     const QFontMetrics metrics(font());
     const QString when = QStringLiteral("YYYY-MM-DD HH:MM");
     const int fieldWidth = std::max(150, metrics.horizontalAdvance(when) + 20);
-    const int noteLeft = 120 + fieldWidth + 8;
+    const int zuluLeft = 120 + fieldWidth + 8;
+    const int zuluWidth = metrics.horizontalAdvance(QStringLiteral("0000Z")) + 8;
+    const int noteLeft = zuluLeft + zuluWidth + 6;
     const int noteWidth =
         std::max(176, metrics.horizontalAdvance(QStringLiteral("+5 days, daylight saving, comes twice")) + 8);
     const int width = std::max(460, noteLeft + noteWidth + 6), height = 380;
@@ -96,6 +99,7 @@ FlightControls TFlightFrm::BuildControls() {
     MakeLabel(this, "DepartLabel", QStringLiteral("Departure"), {12, 84, 100, 25}, kOnTheLine);
     c.DepartE = WindowParts::MakeEditField(this, "DepartE", when, QStringLiteral("Departure, local time at From"),
                                            {120, 84, fieldWidth, 25});
+    c.DepartZulu_F = MakeLabel(this, "DepartZulu_F", QString(), {zuluLeft, 84, zuluWidth, 25}, kOnTheLine);
     c.DepartNote_F = MakeLabel(this, "DepartNote_F", QString(), {noteLeft, 84, noteWidth, 25}, kOnTheLine);
     MakeLabel(this, "DurationLabel", QStringLiteral("Flight time"), {12, 116, 100, 25}, kOnTheLine);
     c.DurationE =
@@ -105,7 +109,13 @@ FlightControls TFlightFrm::BuildControls() {
     MakeLabel(this, "ArriveLabel", QStringLiteral("Arrival"), {12, 148, 100, 25}, kOnTheLine);
     c.ArriveE = WindowParts::MakeEditField(this, "ArriveE", when, QStringLiteral("Arrival, local time at To"),
                                            {120, 148, fieldWidth, 25});
+    c.ArriveZulu_F = MakeLabel(this, "ArriveZulu_F", QString(), {zuluLeft, 148, zuluWidth, 25}, kOnTheLine);
     c.ArriveNote_F = MakeLabel(this, "ArriveNote_F", QString(), {noteLeft, 148, noteWidth, 25}, kOnTheLine);
+    for (QLabel* zulu : {c.DepartZulu_F, c.ArriveZulu_F}) {
+        zulu->setToolTip(QStringLiteral("The same moment in UTC, as pilots log it"));
+        zulu->setAccessibleName(zulu == c.DepartZulu_F ? QStringLiteral("Departure in UTC")
+                                                       : QStringLiteral("Arrival in UTC"));
+    }
 
     c.Result_F = MakeLabel(this, "Result_F", QString(), {12, 184, width - 24, height - 184 - 54});
     c.Result_F->setWordWrap(true);
@@ -173,6 +183,8 @@ void TFlightFrm::Recalculate() {
         Edit(v)->setAccessibleDescription(v == computed ? QStringLiteral("Worked out from the other two values")
                                                         : QStringLiteral("Typed"));
     }
+    Controls().DepartZulu_F->clear();
+    Controls().ArriveZulu_F->clear();
     auto problem = [this, computed](const QString& text) {
         SetComputed(computed, QString(), QString(), false);
         Controls().Result_F->setText(text);
@@ -241,6 +253,8 @@ void TFlightFrm::Recalculate() {
         return parts.join(QStringLiteral(", "));
     };
     const QString dayChange = DayChange(r.dayChange);
+    Controls().DepartZulu_F->setText(Q(ZuluText(r.departure.utc)));
+    Controls().ArriveZulu_F->setText(Q(ZuluText(r.arrival.utc)));
     if (computed == Departure)
         SetComputed(Departure, Q(LocalText(r.departure.local)), endNote(r.departure, {}), r.departure.dst);
     else if (computed == Arrival)

@@ -26,10 +26,12 @@ struct FlightControls {
     MeridelFrmUnit::AirportCodeEdit* ToApcB = nullptr;
     QLabel* ToName_F = nullptr;
     QLineEdit* DepartE = nullptr;
+    QLabel* DepartZulu_F = nullptr; // the departure in UTC, "0215Z"
     QLabel* DepartNote_F = nullptr;
     QLineEdit* DurationE = nullptr;
     QLabel* DurationNote_F = nullptr;
     QLineEdit* ArriveE = nullptr;
+    QLabel* ArriveZulu_F = nullptr;
     QLabel* ArriveNote_F = nullptr;
     QLabel* Result_F = nullptr;
     QPushButton* ExitBtn = nullptr;

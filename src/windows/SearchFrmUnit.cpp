@@ -106,11 +106,13 @@ void TSearchFrm::FillCityList() {
     const int count = AirportData::AirportCount();
     int added = 0;
     for (int pos = 1; pos <= count && added < kMaxListLines; ++pos) {
-        if (!wanted.empty() && !AirportData::ListLineContains(pos, wanted))
+        if (!wanted.empty() && !AirportData::SearchMatches(pos, wanted))
             continue;
         const std::string line = AirportData::AirportListLine(pos);
         auto* item = new QListWidgetItem(MeridelFrmUnit::ToQString(line));
-        item->setToolTip(item->text());
+        const std::string icao = AirportData::IcaoCode(pos);
+        item->setToolTip(icao.empty() ? item->text()
+                                      : item->text() + QStringLiteral("\nICAO ") + MeridelFrmUnit::ToQString(icao));
         item->setData(Qt::UserRole, QByteArray::fromStdString(line.substr(0, 3)));
         c.CityListBox->addItem(item);
         ++added;

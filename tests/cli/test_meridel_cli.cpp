@@ -399,42 +399,45 @@ TEST_P(Json, GivesEveryFieldOfEveryClock) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, Json,
     ::testing::Values(
-        JsonCase{"SeattleSummer",
-                 "",
-                 {"--json", "--at", "2012-07-01 20:00", "--local", "sea", "LHR", "KTM"},
-                 {R"({"code": "sea", "city": "Seattle", "date": "07-01-2012", "time": "8:00 PM", "dst": true, )"
-                  R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
-                  R"("utc": "2012-07-02T03:00:00Z", "zone": ""})",
-                  R"({"code": "LHR", "city": "London", "date": "07-02-2012", "time": "4:00 AM", "dst": true, )"
-                  R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-25-2012. Ends on 10-28-2012. ", )"
-                  R"("utc": "2012-07-02T03:00:00Z", "zone": ""})",
-                  R"({"code": "KTM", "city": "Kathmandu", "date": "07-02-2012", "time": "8:45 AM", "dst": false, )"
-                  R"("saving_minutes": 0, "hint": "", "utc": "2012-07-02T03:00:00Z", "zone": ""})"}},
+        JsonCase{
+            "SeattleSummer",
+            "",
+            {"--json", "--at", "2012-07-01 20:00", "--local", "sea", "LHR", "KTM"},
+            {R"({"code": "sea", "icao": "KSEA", "city": "Seattle", "date": "07-01-2012", "time": "8:00 PM", "dst": true, )"
+             R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
+             R"("utc": "2012-07-02T03:00:00Z", "zone": ""})",
+             R"({"code": "LHR", "icao": "EGLL", "city": "London", "date": "07-02-2012", "time": "4:00 AM", "dst": true, )"
+             R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-25-2012. Ends on 10-28-2012. ", )"
+             R"("utc": "2012-07-02T03:00:00Z", "zone": ""})",
+             R"({"code": "KTM", "icao": "VNKT", "city": "Kathmandu", "date": "07-02-2012", "time": "8:45 AM", "dst": false, )"
+             R"("saving_minutes": 0, "hint": "", "utc": "2012-07-02T03:00:00Z", "zone": ""})"}},
         // The hint is there whether or not saving is in effect; OZ-LH saves 30 minutes.
-        JsonCase{"NewYorkWinter",
-                 "[airports]\n=LDH,Lord Howe Island,Australia,10.5,OZ-LH\n",
-                 {"--json", "--at", "2012-01-15 23:30", "--local", "JFK", "YYT", "ADL", "LDH"},
-                 {R"({"code": "JFK", "city": "New York", "date": "01-15-2012", "time": "11:30 PM", "dst": false, )"
-                  R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
-                  R"("utc": "2012-01-16T04:30:00Z", "zone": ""})",
-                  R"({"code": "YYT", "city": "Saint Johns", "date": "01-16-2012", "time": "1:00 AM", "dst": false, )"
-                  R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
-                  R"("utc": "2012-01-16T04:30:00Z", "zone": ""})",
-                  R"({"code": "ADL", "city": "Adelaide", "date": "01-16-2012", "time": "3:00 PM", "dst": true, )"
-                  R"("saving_minutes": 60, "hint": "Daylight Savings begins on 10-7-2012. Ends on 4-1-2012. ", )"
-                  R"("utc": "2012-01-16T04:30:00Z", "zone": ""})",
-                  R"({"code": "LDH", "city": "Lord Howe Island", "date": "01-16-2012", "time": "3:30 PM", )"
-                  R"("dst": true, "saving_minutes": 30, )"
-                  R"("hint": "Daylight Savings begins on 10-7-2012. Ends on 4-1-2012. ", )"
-                  R"("utc": "2012-01-16T04:30:00Z", "zone": ""})"}},
-        JsonCase{"UtcKeepsMilliseconds",
-                 "",
-                 {"--json", "--at", "2012-07-01 20:00:59.250", "--local", "SEA", "GMT"},
-                 {R"({"code": "SEA", "city": "Seattle", "date": "07-01-2012", "time": "8:00 PM", "dst": true, )"
-                  R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
-                  R"("utc": "2012-07-02T03:00:59.250Z", "zone": ""})",
-                  R"({"code": "GMT", "city": "Greenwich Mean Time", "date": "07-02-2012", "time": "3:00 AM", )"
-                  R"("dst": false, "saving_minutes": 0, "hint": "", "utc": "2012-07-02T03:00:59.250Z", "zone": ""})"}}),
+        JsonCase{
+            "NewYorkWinter",
+            "[airports]\n=LDH,Lord Howe Island,Australia,10.5,OZ-LH\n",
+            {"--json", "--at", "2012-01-15 23:30", "--local", "JFK", "YYT", "ADL", "LDH"},
+            {R"({"code": "JFK", "icao": "KJFK", "city": "New York", "date": "01-15-2012", "time": "11:30 PM", "dst": false, )"
+             R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
+             R"("utc": "2012-01-16T04:30:00Z", "zone": ""})",
+             R"({"code": "YYT", "icao": "CYYT", "city": "Saint Johns", "date": "01-16-2012", "time": "1:00 AM", "dst": false, )"
+             R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
+             R"("utc": "2012-01-16T04:30:00Z", "zone": ""})",
+             R"({"code": "ADL", "icao": "YPAD", "city": "Adelaide", "date": "01-16-2012", "time": "3:00 PM", "dst": true, )"
+             R"("saving_minutes": 60, "hint": "Daylight Savings begins on 10-7-2012. Ends on 4-1-2012. ", )"
+             R"("utc": "2012-01-16T04:30:00Z", "zone": ""})",
+             R"({"code": "LDH", "icao": "", "city": "Lord Howe Island", "date": "01-16-2012", "time": "3:30 PM", )"
+             R"("dst": true, "saving_minutes": 30, )"
+             R"("hint": "Daylight Savings begins on 10-7-2012. Ends on 4-1-2012. ", )"
+             R"("utc": "2012-01-16T04:30:00Z", "zone": ""})"}},
+        JsonCase{
+            "UtcKeepsMilliseconds",
+            "",
+            {"--json", "--at", "2012-07-01 20:00:59.250", "--local", "SEA", "GMT"},
+            {R"({"code": "SEA", "icao": "KSEA", "city": "Seattle", "date": "07-01-2012", "time": "8:00 PM", "dst": true, )"
+             R"("saving_minutes": 60, "hint": "Daylight Savings begins on 3-11-2012. Ends on 11-4-2012. ", )"
+             R"("utc": "2012-07-02T03:00:59.250Z", "zone": ""})",
+             R"({"code": "GMT", "icao": "", "city": "Greenwich Mean Time", "date": "07-02-2012", "time": "3:00 AM", )"
+             R"("dst": false, "saving_minutes": 0, "hint": "", "utc": "2012-07-02T03:00:59.250Z", "zone": ""})"}}),
     [](const ::testing::TestParamInfo<JsonCase>& p) { return std::string(p.param.name); });
 
 // City names come from the user's settings file as raw bytes: quotes, backslashes, control
@@ -449,9 +452,10 @@ TEST_F(CliTest, CityNamesAreEscapedInJsonAndMadeSafeOnTheTerminal) {
     ASSERT_EQ(json.exitCode, 0) << json.err;
     const auto elements = JsonElements(json.out);
     ASSERT_EQ(elements.size(), 2u) << json.out;
-    EXPECT_EQ(elements[1], R"({"code": "ZQA", "city": "Z\u00fc\"r\\ich\tx\u0001y\ufffd", "date": "07-02-2012", )"
-                           R"("time": "4:00 AM", "dst": false, "saving_minutes": 0, "hint": "", )"
-                           R"("utc": "2012-07-02T03:00:00Z", "zone": ""})");
+    EXPECT_EQ(elements[1],
+              R"({"code": "ZQA", "icao": "", "city": "Z\u00fc\"r\\ich\tx\u0001y\ufffd", "date": "07-02-2012", )"
+              R"("time": "4:00 AM", "dst": false, "saving_minutes": 0, "hint": "", )"
+              R"("utc": "2012-07-02T03:00:00Z", "zone": ""})");
 
     const RunResult text = Run(args);
     ASSERT_EQ(text.exitCode, 0) << text.err;
@@ -505,8 +509,99 @@ INSTANTIATE_TEST_SUITE_P(
                  "QQA-Xylofind Alpha, Nowhere\nQQB-Xylofind Beta, Nowhere\n"},
         FindCase{"AcrossTheSeparator", {"--find=qqc-xylo"}, "QQC-Xylofind Gamma, Nowhere\n"},
         FindCase{"InsideTheCity", {"--find", "ylofind b"}, "QQB-Xylofind Beta, Nowhere\n"},
-        FindCase{"NothingMatches", {"--find", "xylofind delta"}, ""}),
+        FindCase{"NothingMatches", {"--find", "xylofind delta"}, ""},
+        // A whole ICAO code finds its airport, whose line stays as it is.
+        FindCase{"IcaoCode", {"--find", "egll"}, "LHR-London(Heathrow), United Kingdom\n"},
+        FindCase{"IcaoCodeOfAUserAirport", {"--find", "QQAA"}, ""}),
     [](const ::testing::TestParamInfo<FindCase>& p) { return std::string(p.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// ICAO codes: four letters, any case, name the same airport as its code in every mode.
+
+struct IcaoCase {
+    const char* name;
+    std::vector<std::string> icao, code; // the same request by ICAO code and by the table's code
+};
+
+void PrintTo(const IcaoCase& c, std::ostream* os) { PrintCase(c, os); }
+
+class IcaoCodes : public CliTest, public ::testing::WithParamInterface<IcaoCase> {};
+
+TEST_P(IcaoCodes, NameTheSameAirportAsItsCode) {
+    const IcaoCase& c = GetParam();
+    for (const bool json : {false, true}) {
+        std::vector<std::string> icao = c.icao, code = c.code;
+        if (json) {
+            icao.push_back("--json");
+            code.push_back("--json");
+        }
+        const RunResult byIcao = Run(icao), byCode = Run(code);
+        ASSERT_EQ(byIcao.exitCode, 0) << byIcao.err;
+        EXPECT_EQ(byIcao.err, "");
+        EXPECT_EQ(byIcao.out, byCode.out);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, IcaoCodes,
+    ::testing::Values(IcaoCase{"Clocks",
+                               {"--at", "2026-01-15 12:00", "--local", "EGLL", "KSEA", "vhhh", "ySsY"},
+                               {"--at", "2026-01-15 12:00", "--local", "LHR", "SEA", "HKG", "SYD"}},
+                      IcaoCase{"Flight",
+                               {"--flight", "KSEA", "EGLL", "--depart", "2026-03-28 21:00", "--duration", "9:10"},
+                               {"--flight", "SEA", "LHR", "--depart", "2026-03-28 21:00", "--duration", "9:10"}},
+                      IcaoCase{"Sun", {"--sun", "egll", "2026-06-21"}, {"--sun", "LHR", "2026-06-21"}},
+                      IcaoCase{"PlanLocal",
+                               {"--plan", "2026-01-14", "--local", "EGLL", "KJFK", "YSSY"},
+                               {"--plan", "2026-01-14", "--local", "LHR", "JFK", "SYD"}}),
+    [](const ::testing::TestParamInfo<IcaoCase>& p) { return std::string(p.param.name); });
+
+TEST_F(CliTest, JsonCarriesTheIcaoCodeAfterTheCode) {
+    const RunResult clocks = Run({"--json", "--at", "2026-01-15 12:00", "--local", "egll", "KSEA", "GMT"});
+    ASSERT_EQ(clocks.exitCode, 0) << clocks.err;
+    const std::vector<std::string> rows = JsonElements(clocks.out);
+    ASSERT_EQ(rows.size(), 3u);
+    // The local row shows the table's code for an ICAO code given, as for any other row.
+    EXPECT_EQ(rows[0].substr(0, 38), R"({"code": "LHR", "icao": "EGLL", "city")");
+    EXPECT_EQ(rows[1].substr(0, 38), R"({"code": "SEA", "icao": "KSEA", "city")");
+    EXPECT_EQ(rows[2].substr(0, 34), R"({"code": "GMT", "icao": "", "city")");
+    const RunResult flight =
+        Run({"--flight", "KSEA", "EGLL", "--depart", "2026-03-28 21:00", "--duration", "9:10", "--json"});
+    EXPECT_NE(flight.out.find(R"("from": {"code": "SEA", "icao": "KSEA", "city": "Seattle")"), std::string::npos)
+        << flight.out;
+    EXPECT_NE(flight.out.find(R"("to": {"code": "LHR", "icao": "EGLL", "city": "London")"), std::string::npos)
+        << flight.out;
+    const RunResult plan = Run({"--plan", "2026-01-14", "--local", "LHR", "VHHH", "--json"});
+    EXPECT_NE(plan.out.find(R"({"code": "HKG", "icao": "VHHH", "date": "2026-01-14", "time": "08:00")"),
+              std::string::npos)
+        << plan.out;
+}
+
+TEST_F(CliTest, FourLettersAreAnIcaoCodeOrNothing) {
+    // The plan's first word is a code, not a date, when it is an ICAO code.
+    const RunResult plan = Run({"--plan", "EGLL", "KJFK", "--local", "LHR"});
+    EXPECT_EQ(plan.exitCode, 0) << plan.err;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"ZZZZ"}, {"EGL"}, {"EGLLX"}, {"EG1L"}, {"--sun", "ZZZZ"}}) {
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_NE(r.err.find("unknown airport code"), std::string::npos) << r.err;
+    }
+    // An airport of the user's own in place of a built-in one carries none of its data, its ICAO
+    // code included.
+    WriteIni("[airports]\n=LHR,My Heathrow,United Kingdom,0,EU\n");
+    const RunResult mine = Run({"--flight", "EGLL", "KSEA", "--depart", "2026-03-28 21:00", "--duration", "9:10"});
+    EXPECT_EQ(mine.exitCode, 2);
+    EXPECT_EQ(mine.err, "meridel-cli: unknown airport code \"EGLL\"\n");
+    EXPECT_NE(Run({"--json", "LHR"}).out.find(R"({"code": "LHR", "icao": "", "city": "My Heathrow")"),
+              std::string::npos);
+    // The settings file holds the window's three-letter codes: it keeps three of an ICAO code's
+    // letters, as the window does, and no ICAO code is looked up.
+    WriteIni("[Settings]\r\nCity1=EGLL\r\n");
+    const RunResult settings = Run({});
+    EXPECT_EQ(settings.exitCode, 2);
+    EXPECT_NE(settings.err.find("unknown airport code \"EGL\" (City1 in"), std::string::npos) << settings.err;
+}
 
 TEST_F(CliTest, ListShowsTheWorkingTableWithUserAirportsMerged) {
     const RunResult builtIn = Run({"--list"});
@@ -641,11 +736,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"FindWithJson", "", {"--find", "sea", "--json"}, 2, "--find takes no airport codes"},
         ErrorCase{"ListAndFind", "", {"--list", "--find", "sea"}, 2, "--list and --find cannot be combined"},
         ErrorCase{"UtcWithList", "", {"--list", "--utc"}, 2, "--list takes no airport codes"},
-        ErrorCase{"UtcWithFlight",
-                  "",
-                  {"--flight", "JFK", "LHR", "--depart", "2026-03-28 21:00", "--duration", "7:05", "--utc"},
-                  2,
-                  "--flight takes none of"},
+        ErrorCase{"UtcWithSun", "", {"--sun", "LHR", "--utc"}, 2, "--sun takes none of"},
         ErrorCase{"UtcWithValue", "", {"--utc=1"}, 2, "--utc takes no value"},
         ErrorCase{"ExactAndRules", "", {"--exact", "--rules"}, 2, "--exact and --rules cannot be combined"},
         ErrorCase{"AuditWithCodes", "", {"--audit", "LHR"}, 2, "--audit takes no airport codes"},
@@ -703,18 +794,19 @@ TEST_F(CliTest, JsonNamesTheZoneEachClockFollowed) {
     const RunResult r =
         Run({"--exact", "--json", "--at", "2026-01-15 12:00", "--local", "LHR", "DUB", "ZZZ"}, "Europe/Dublin");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(JsonElements(r.out),
-              (std::vector<std::string>{
-                  R"({"code": "LHR", "city": "London", "date": "01-15-2026", "time": "12:00 PM", "dst": false, )"
-                  R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-29-2026. Ends on 10-25-2026. ", )"
-                  R"("utc": "2026-01-15T12:00:00Z", "zone": "Europe/Dublin"})",
-                  R"({"code": "DUB", "city": "Dublin", "date": "01-15-2026", "time": "12:00 PM", "dst": false, )"
-                  R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-29-2026. Ends on 10-25-2026. ", )"
-                  R"("utc": "2026-01-15T12:00:00Z", "zone": "Europe/Dublin"})",
-                  // A user airport has no zone: its rule decides.
-                  R"({"code": "ZZZ", "city": "Test", "date": "01-15-2026", "time": "4:00 AM", "dst": false, )"
-                  R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-8-2026. Ends on 11-1-2026. ", )"
-                  R"("utc": "2026-01-15T12:00:00Z", "zone": ""})"}));
+    EXPECT_EQ(
+        JsonElements(r.out),
+        (std::vector<std::string>{
+            R"({"code": "LHR", "icao": "EGLL", "city": "London", "date": "01-15-2026", "time": "12:00 PM", "dst": false, )"
+            R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-29-2026. Ends on 10-25-2026. ", )"
+            R"("utc": "2026-01-15T12:00:00Z", "zone": "Europe/Dublin"})",
+            R"({"code": "DUB", "icao": "EIDW", "city": "Dublin", "date": "01-15-2026", "time": "12:00 PM", "dst": false, )"
+            R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-29-2026. Ends on 10-25-2026. ", )"
+            R"("utc": "2026-01-15T12:00:00Z", "zone": "Europe/Dublin"})",
+            // A user airport has no zone: its rule decides.
+            R"({"code": "ZZZ", "icao": "", "city": "Test", "date": "01-15-2026", "time": "4:00 AM", "dst": false, )"
+            R"("saving_minutes": 0, "hint": "Daylight Savings begins on 3-8-2026. Ends on 11-1-2026. ", )"
+            R"("utc": "2026-01-15T12:00:00Z", "zone": ""})"}));
 }
 
 // The audit compares at run time; Tel Aviv keeps its row of the table and no rule expresses
@@ -842,6 +934,35 @@ TEST_F(CliTest, FlightGivesTheThirdValueInTheSettingsFormats) {
     EXPECT_EQ(back.out, r.out);
 }
 
+// Pilots log UTC: --utc adds each end's time there. New York is on EDT (UTC-4) and London
+// changes to BST (UTC+1) at 01:00 UTC on 29 March, during the flight: 21:00 EDT is 01:00 UTC
+// the next day, and 7:05 later is 08:05 UTC, 09:05 BST.
+TEST_F(CliTest, FlightWithUtcAddsTheZuluTimes) {
+    WriteIni("[Settings]\r\nDateFormat=dd-mm-yyyy\r\nTimeFormat=hh:nn\r\n");
+    const std::vector<std::string> flight{"--flight",         "JFK",        "LHR", "--depart",
+                                          "2026-03-28 21:00", "--duration", "7:05"};
+    std::vector<std::string> args = flight;
+    args.push_back("--utc");
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Departure  JFK  28-03-2026  21:00  DST  0100Z  New York\n"
+                     "Flight time     7:05\n"
+                     "Arrival    LHR  29-03-2026  09:05  DST  0805Z  London  (+1 day)\n");
+    // Westward before London's change and at midnight UTC; an end without saving keeps its column.
+    const RunResult back =
+        Run({"--flight", "EGLL", "KJFK", "--depart", "2026-03-28 23:59", "--duration", "0:01", "--utc"});
+    EXPECT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(Lines(back.out).front(), "Departure  LHR  28-03-2026  23:59       2359Z  London");
+    EXPECT_EQ(Lines(back.out).back(), "Arrival    JFK  28-03-2026  20:00  DST  0000Z  New York");
+    // The JSON already carries each end's UTC: --utc leaves it as it is.
+    std::vector<std::string> json = flight, jsonUtc = args;
+    json.push_back("--json");
+    jsonUtc.push_back("--json");
+    const RunResult plain = Run(json), utc = Run(jsonUtc);
+    EXPECT_EQ(utc.out, plain.out);
+    EXPECT_NE(utc.out.find(R"("utc": "2026-03-29T01:00:00Z")"), std::string::npos) << utc.out;
+}
+
 TEST_F(CliTest, FlightJsonHasItsFieldsInOrder) {
     const RunResult r = Run({"--flight", "AKL", "HNL", "--depart", "2026-06-11 00:30", "--duration", "8:45", "--json",
                              "--rules", "--date-format", "yyyy-mm-dd", "--time-format", "hh:nn"});
@@ -850,8 +971,8 @@ TEST_F(CliTest, FlightJsonHasItsFieldsInOrder) {
     EXPECT_EQ(
         JsonElements("[" + r.out + "]"),
         std::vector<std::string>{
-            R"({"from": {"code": "AKL", "city": "Auckland", "zone": "", "note": ""}, )"
-            R"("to": {"code": "HNL", "city": "Honolulu", "zone": "", "note": ""}, )"
+            R"({"from": {"code": "AKL", "icao": "NZAA", "city": "Auckland", "zone": "", "note": ""}, )"
+            R"("to": {"code": "HNL", "icao": "PHNL", "city": "Honolulu", "zone": "", "note": ""}, )"
             R"("departure": {"date": "2026-06-11", "time": "00:30", "dst": false, "utc": "2026-06-10T12:30:00Z"}, )"
             R"("arrival": {"date": "2026-06-10", "time": "11:15", "dst": false, "utc": "2026-06-10T21:15:00Z"}, )"
             R"("duration_minutes": 525, "day_change": -1, "ambiguous": false})"});
@@ -1018,11 +1139,11 @@ TEST_F(CliTest, SunSaysWhatDoesNotHappen) {
 TEST_F(CliTest, SunJsonHasItsFieldsInOrder) {
     const RunResult june = Run({"--sun", "TOS", "2026-06-21", "--json"});
     ASSERT_EQ(june.exitCode, 0) << june.err;
-    EXPECT_EQ(
-        JsonElements("[" + june.out + "]"),
-        std::vector<std::string>{R"({"code": "TOS", "city": "Tromso", "zone": "Europe/Oslo", "date": "2026-06-21", )"
-                                 R"("dawn": null, "sunrise": null, "sunset": null, "dusk": null, )"
-                                 R"("day_minutes": 1440, "all_day": "day"})"});
+    EXPECT_EQ(JsonElements("[" + june.out + "]"),
+              std::vector<std::string>{
+                  R"({"code": "TOS", "icao": "ENTC", "city": "Tromso", "zone": "Europe/Oslo", "date": "2026-06-21", )"
+                  R"("dawn": null, "sunrise": null, "sunset": null, "dusk": null, )"
+                  R"("day_minutes": 1440, "all_day": "day"})"});
     const std::vector<std::string> december =
         JsonElements("[" + Run({"--sun", "TOS", "2026-12-21", "--json"}).out + "]");
     ASSERT_EQ(december.size(), 1u);
@@ -1241,9 +1362,11 @@ TEST_F(CliTest, PlanHasOneLinePerLocalHour) {
     EXPECT_EQ(spring.exitCode, 0) << spring.err;
     const std::vector<std::string> hours = JsonElements(spring.out);
     ASSERT_EQ(hours.size(), 23u) << spring.out;
-    EXPECT_EQ(hours[0], R"({"utc": "2026-03-29T00:00:00Z", "places": [{"code": "LHR", "date": "2026-03-29", )"
-                        R"("time": "00:00", "dst": false, "sun": "night", "work": false}, {"code": "SEA", "date": )"
-                        R"("2026-03-28", "time": "17:00", "dst": true, "sun": "day", "work": false}]})");
+    EXPECT_EQ(
+        hours[0],
+        R"({"utc": "2026-03-29T00:00:00Z", "places": [{"code": "LHR", "icao": "EGLL", "date": "2026-03-29", )"
+        R"("time": "00:00", "dst": false, "sun": "night", "work": false}, {"code": "SEA", "icao": "KSEA", "date": )"
+        R"("2026-03-28", "time": "17:00", "dst": true, "sun": "day", "work": false}]})");
     EXPECT_NE(hours[2].find(R"("time": "03:00", "dst": true)"), std::string::npos) << hours[2];
 
     const RunResult bangalore =

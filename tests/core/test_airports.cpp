@@ -648,3 +648,60 @@ TEST_F(AirportsTest, UninitializedTableReportsAndCarriesOnEmpty) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// ICAO codes: a four-letter code in any case names its built-in row wherever the working table
+// holds it, and nothing else does.
+TEST_F(AirportsTest, IcaoCodesNameTheirBuiltInRow) {
+    // A user entry sorted first moves every built-in row one position down.
+    Build({"0A1, Mine, X, 1, N"});
+    ASSERT_EQ(AirportCode(1), "0A1");
+    struct Case {
+        std::string text;
+        std::string code; // "" where no airport has it
+    };
+    const std::vector<Case> cases{
+        {"KSEA", "SEA"}, {"egll", "LHR"}, {"VHHH", "HKG"}, {"YSSY", "SYD"}, {"kJfK", "JFK"}, {"ZZZZ", ""},
+        {"EGL", ""},     {"EGLLX", ""},   {"EG1L", ""},    {"", ""},        {"SEA", ""},     {"LHR ", ""},
+    };
+    for (const Case& c : cases) {
+        const int pos = FindIcao(c.text);
+        EXPECT_EQ(pos, c.code.empty() ? 0 : PositionOf(c.code)) << '"' << c.text << '"';
+        if (pos != 0) {
+            EXPECT_EQ(IcaoCode(pos), AsciiUpper(c.text));
+        }
+    }
+    // City codes, the Greenwich Mean Time clock and the user's own airports have none.
+    for (const char* code : {"LON", "NYC", "GMT", "DR1", "0A1"})
+        EXPECT_EQ(IcaoCode(PositionOf(code)), "") << code;
+    EXPECT_EQ(BuiltInIcao(0), "");
+    EXPECT_EQ(BuiltInIcao(BuiltInCount() + 1), "");
+    EXPECT_EQ(BuiltInIcao(BuiltInRowOfCode("LHR")), "EGLL");
+    EXPECT_EQ(shown, Lines{});
+}
+
+TEST_F(AirportsTest, AUserRowInPlaceOfABuiltInOneHasNoIcaoCode) {
+    // It carries nothing of the built-in row, so its ICAO code names no airport.
+    Build({"LHR, My Heathrow, United Kingdom, 0, EU"});
+    EXPECT_EQ(IcaoCode(PositionOf("LHR")), "");
+    EXPECT_EQ(FindIcao("EGLL"), 0);
+    EXPECT_EQ(FindIcao("KSEA"), PositionOf("SEA"));
+}
+
+TEST_F(AirportsTest, SearchFindsAWholeIcaoCodeBesideTheListLines) {
+    Build({});
+    const auto matches = [](std::string_view upper) {
+        std::vector<std::string> codes;
+        for (int p = 1; p <= AirportCount(); ++p)
+            if (SearchMatches(p, upper))
+                codes.push_back(AirportCode(p));
+        return codes;
+    };
+    EXPECT_EQ(matches("EGLL"), Lines{"LHR"});
+    EXPECT_EQ(matches("VHHH"), Lines{"HKG"});
+    // A part of a code finds only what the list lines hold: "sea" keeps its nine lines.
+    EXPECT_EQ(matches("EGL"), Lines{});
+    EXPECT_EQ(matches("SEA").size(), 9u);
+    const std::vector<std::string> heathrow = matches("HEATHROW");
+    EXPECT_NE(std::find(heathrow.begin(), heathrow.end(), "LHR"), heathrow.end());
+}

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 The Meridel developers
 # SPDX-License-Identifier: MIT
-"""The airport data tools' own checks: the committed table, positions and weekends pass them,
+"""The airport data tools' own checks: the committed table, positions, weekends and ICAO codes
+pass them,
 and each catches the faults it is there for; a malformed rule file and a per-row file that slid
-by a line stop the build with the line named; CLDR's week data read into each row's weekend.
+by a line stop the build with the line named; CLDR's week data read into each row's weekend;
+the vote of each row's ICAO code and a code voted for two rows.
 
 The zones' check reads the system's tzdata, so it stays with tools/build-airports --check."""
 import os
@@ -16,11 +18,12 @@ import unittest
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(ROOT / "tools"))
-from airports import blocks, dls_rules, table, weekend  # noqa: E402
+from airports import blocks, dls_rules, icao, table, weekend  # noqa: E402
 
 TABLE = (ROOT / "data" / "airports.tsv").read_bytes()
 POSITIONS = (ROOT / "data" / "airport-positions.tsv").read_bytes()
 WEEKEND = (ROOT / "data" / "airport-weekend.tsv").read_bytes()
+ICAO = (ROOT / "data" / "airport-icao.tsv").read_bytes()
 
 
 def replace_row(data, code, new_line):
@@ -39,6 +42,7 @@ class TableChecks(unittest.TestCase):
         self.assertEqual(table.check_table(TABLE), [])
         self.assertEqual(table.check_positions(TABLE, POSITIONS), [])
         self.assertEqual(table.check_weekend(TABLE, WEEKEND), [])
+        self.assertEqual(table.check_icao(TABLE, ICAO), [])
 
     def test_each_broken_table_is_named(self):
         lhr = row_of(TABLE, "LHR")
@@ -218,6 +222,69 @@ class Weekends(unittest.TestCase):
                                 capture_output=True, text=True)
         self.assertEqual(result.returncode, 1)
         self.assertIn("line 2: want a weekend", result.stderr)
+
+
+class IcaoCodes(unittest.TestCase):
+    def test_the_vote(self):
+        gb, fr = frozenset({"GB"}), frozenset({"FR"})
+        cases = [
+            ("most sources win", [("oa", "EGLL", gb), ("of", "EGLX", gb), ("adj", "EGLX", gb)],
+             ("EGLX", 2, [("oa", "EGLL")])),
+            ("a tie goes to the source first", [("of", "EGLL", gb), ("adj", "EGLX", gb)],
+             ("EGLL", 1, [("adj", "EGLX")])),
+            ("another country's airport does not vote",
+             [("oa", "LFPG", fr), ("of", "EGLL", gb), ("ac", "LFPG", fr)], ("EGLL", 1, [])),
+            ("a record of no known country does not vote",
+             [("oa", "EGLL", frozenset())], (None, 0, [])),
+            ("no source", [], (None, 0, [])),
+        ]
+        for what, given, want in cases:
+            with self.subTest(what):
+                self.assertEqual(icao.vote_icao(given, {"GB"}), want)
+
+    def test_a_code_voted_for_two_rows_stays_with_one_or_neither(self):
+        voted = {"BER": ("EDDB", 4), "SXF": ("EDDB", 1), "KXB": ("WAWP", 2),
+                 "PUM": ("WAWP", 2), "LHR": ("EGLL", 5)}
+        out, shared = icao.settle_shared(voted, ["BER", "SXF", "KXB", "PUM", "LHR", "LON"])
+        self.assertEqual(out, {"BER": "EDDB", "SXF": "", "KXB": "", "PUM": "", "LHR": "EGLL",
+                               "LON": ""})
+        self.assertEqual(shared, [("EDDB", [("BER", 4), ("SXF", 1)], "BER"),
+                                  ("WAWP", [("KXB", 2), ("PUM", 2)], None)])
+
+    def test_a_broken_icao_file_is_named(self):
+        lines = ICAO.decode("utf-8").split("\n")
+        k = next(i for i, line in enumerate(lines) if line.endswith("\tEGLL"))
+        j = next(i for i, line in enumerate(lines) if line.endswith("\tKSEA"))
+        for what, index, changed, want in (
+                ("lower case", k, lines[k].replace("EGLL", "egll"), "icao: line"),
+                ("three letters", k, lines[k].replace("EGLL", "EGL"), "icao: line"),
+                ("a digit", k, lines[k].replace("EGLL", "EGL1"), "icao: line"),
+                ("one code on two rows", j, lines[j].replace("KSEA", "EGLL"), "icao: EGLL on"),
+                ("another code", k, "ZZZ\tEGLL", "codes, not the table's")):
+            with self.subTest(what):
+                changed_lines = lines[:]
+                changed_lines[index] = changed
+                problems = table.check_icao(TABLE, "\n".join(changed_lines).encode("utf-8"))
+                self.assertTrue(any(want in p for p in problems), problems)
+
+    def test_the_block_holds_four_bytes_a_row(self):
+        with tempfile.TemporaryDirectory() as folder:
+            tsv = pathlib.Path(folder, "airports.tsv")
+            tsv.write_text("code\tcity\tcountry\tgmt_offset\tdls_rule\n"
+                           + "".join(f"{c}\t-\t-\t0\tN\n" for c in ("AAA", "BBB", "CCC")))
+            codes = pathlib.Path(folder, "icao.tsv")
+            out = pathlib.Path(folder, "block.cpp")
+            tool = str(ROOT / "tools" / "airport-icao-block")
+            codes.write_text("AAA\tNTGA\nBBB\t\nCCC\tKCCC\n")
+            subprocess.run([sys.executable, tool, str(tsv), str(codes), str(out)], check=True)
+            self.assertIn('    "NTGA\\0\\0\\0\\0KCCC";\n', out.read_text())
+            for text, want in (("AAA\tNTGA\nBBB\t\nCCC\tNTGA\n", "line 3: NTGA is already"),
+                               ("AAA\tntga\nBBB\t\nCCC\tKCCC\n", "line 1: want four letters")):
+                codes.write_text(text)
+                result = subprocess.run([sys.executable, tool, str(tsv), str(codes), str(out)],
+                                        capture_output=True, text=True)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(want, result.stderr)
 
 
 if __name__ == "__main__":

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <tuple>
 
 using namespace ProgramFixture;
 using FlightFrmUnit::TFlightFrm;
@@ -169,6 +170,46 @@ class TestFlightFrm : public QObject {
         QCOMPARE(c.DurationE->text(), QStringLiteral("9:05"));
     }
 
+    // Each end's moment in UTC beside its local time, as pilots log it. New York is on EDT (UTC-4);
+    // London changes from GMT to BST at 01:00 UTC on 29 March 2026.
+    void eachEndShowsItsUtcTime_data() {
+        QTest::addColumn<QString>("departure");
+        QTest::addColumn<QString>("duration");
+        QTest::addColumn<QString>("departZulu");
+        QTest::addColumn<QString>("arriveZulu");
+        QTest::newRow("across midnight UTC") << "2026-03-28 21:00"
+                                             << "7:05"
+                                             << "0100Z"
+                                             << "0805Z";
+        QTest::newRow("landing at midnight UTC") << "2026-03-28 19:00"
+                                                 << "1:00"
+                                                 << "2300Z"
+                                                 << "0000Z";
+        QTest::newRow("no flight time") << "2026-03-28 21:00"
+                                        << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("not a date") << "2026-02-30 21:00"
+                                    << "7:05"
+                                    << ""
+                                    << "";
+    }
+    void eachEndShowsItsUtcTime() {
+        QFETCH(QString, departure);
+        QFETCH(QString, duration);
+        QFETCH(QString, departZulu);
+        QFETCH(QString, arriveZulu);
+        TFlightFrm w;
+        // A value that worked before is cleared by one that does not.
+        fromJfkToLhr(w, "2026-07-01 10:00", "7:00");
+        const FlightFrmUnit::FlightControls& c = w.Controls();
+        QCOMPARE(c.DepartZulu_F->text(), QStringLiteral("1400Z"));
+        type(c.DepartE, departure);
+        type(c.DurationE, duration);
+        QCOMPARE(c.DepartZulu_F->text(), departZulu);
+        QCOMPARE(c.ArriveZulu_F->text(), arriveZulu);
+    }
+
     void wrongValuesAreNamedAndNothingIsComputed_data() {
         QTest::addColumn<QString>("departure");
         QTest::addColumn<QString>("duration");
@@ -293,8 +334,16 @@ class TestFlightFrm : public QObject {
                      qPrintable(field->objectName()));
             QVERIFY(w.rect().contains(field->geometry()));
         }
-        QVERIFY(w.Controls().DepartNote_F->geometry().left() > w.Controls().DepartE->geometry().right());
-        QVERIFY(w.rect().contains(w.Controls().DepartNote_F->geometry()));
+        // Field, UTC time and note side by side, each whole in the window.
+        const FlightFrmUnit::FlightControls& c = w.Controls();
+        for (const auto& [field, zulu, note] : {std::tuple{c.DepartE, c.DepartZulu_F, c.DepartNote_F},
+                                                std::tuple{c.ArriveE, c.ArriveZulu_F, c.ArriveNote_F}}) {
+            QVERIFY(zulu->geometry().left() > field->geometry().right());
+            QVERIFY(note->geometry().left() > zulu->geometry().right());
+            QVERIFY(zulu->fontMetrics().horizontalAdvance(QStringLiteral("0000Z")) <= zulu->contentsRect().width());
+            QVERIFY(w.rect().contains(zulu->geometry()));
+            QVERIFY(w.rect().contains(note->geometry()));
+        }
     }
 
     void codeFieldsKeepTheMainWindowsKeys() {

@@ -149,6 +149,12 @@ class TestSearchFrm : public QObject {
                                              << "";
         QTest::newRow("matches nothing") << "no such place" << 0 << QStringList() << ""
                                          << "";
+        // A whole ICAO code finds its airport's line, which stays as it is; part of one finds
+        // only what the lines hold.
+        QTest::newRow("ICAO code") << "EGLL" << 1 << QStringList{"LHR-London(Heathrow), United Kingdom"} << ""
+                                   << "";
+        QTest::newRow("ICAO code, lower case") << "vhhh" << 1 << QStringList{"HKG-Hong Kong, Hong Kong"} << ""
+                                               << "";
     }
     void filter() {
         QFETCH(QString, filter);
@@ -182,20 +188,26 @@ class TestSearchFrm : public QObject {
         QCOMPARE(ListLines(), kSeaLines);
     }
 
-    // A line too long for the list is cut at its edge; resting the pointer on it shows it whole.
+    // A line too long for the list is cut at its edge; resting the pointer on it shows it whole,
+    // with the airport's ICAO code where it has one.
     void longLineShowsWholeInItsTooltip_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("cut"); // too wide for the list
-        QTest::newRow("LKE") << "lake union" << kSeaLines[3] << true;
-        QTest::newRow("MPB") << "sea plane" << kSeaLines[4] << true;
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("LKE") << "lake union" << kSeaLines[3] << true << kSeaLines[3];
+        QTest::newRow("MPB") << "sea plane" << kSeaLines[4] << true << kSeaLines[4];
         QTest::newRow("short line") << "zurich"
-                                    << "ZRH-Zurich, Switzerland" << false;
+                                    << "ZRH-Zurich, Switzerland" << false << "ZRH-Zurich, Switzerland\nICAO LSZH";
+        QTest::newRow("found by its ICAO code")
+            << "egll"
+            << "LHR-London(Heathrow), United Kingdom" << false << "LHR-London(Heathrow), United Kingdom\nICAO EGLL";
     }
     void longLineShowsWholeInItsTooltip() {
         QFETCH(QString, filter);
         QFETCH(QString, line);
         QFETCH(bool, cut);
+        QFETCH(QString, tip);
         showWithFilter(filter);
         QListWidget* list = SearchFrm->Controls().CityListBox;
         QCOMPARE(ListLines(), QStringList{line});
@@ -206,7 +218,7 @@ class TestSearchFrm : public QObject {
         QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list->viewport(), &hover);
         QVERIFY(QTest::qWaitFor([&] { return QToolTip::isVisible(); }));
-        QCOMPARE(QToolTip::text(), line);
+        QCOMPARE(QToolTip::text(), tip);
         QToolTip::hideText();
     }
 

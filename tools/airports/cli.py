@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The Meridel developers
 # SPDX-License-Identifier: MIT
 """tools/build-airports' command line: build and write the table, its zones, positions,
-weekends and audit, or only check the written files."""
+weekends, ICAO codes and audit, or only check the written files."""
 import argparse
 import os
 import shutil
@@ -10,12 +10,14 @@ import tempfile
 import time
 
 from .audit import audit_text, clock_section, large_and_city_codes
-from .common import OUT_AUDIT, OUT_POSITIONS, OUT_TSV, OUT_WEEKEND, OUT_ZONES, OVERRIDES, fail
+from .common import (OUT_AUDIT, OUT_ICAO, OUT_POSITIONS, OUT_TSV, OUT_WEEKEND, OUT_ZONES, OVERRIDES,
+                     fail)
+from .icao import airport_icaos, icao_section, icao_text
 from .overrides import read_overrides
 from .positions import FAR_KM, airport_positions, positions_section, positions_text
 from .rows import compose, mark_australia, tsv_text, zone_of, zones_text
 from .sources import fetch_packages, gather, load_sources
-from .table import check_positions, check_table, check_weekend, check_zones
+from .table import check_icao, check_positions, check_table, check_weekend, check_zones
 from .tzdata import ZoneHistory, tz_dir, tzdata_version, zone_countries, zone_links
 from .votes import build_candidates, country_maps
 from .weekend import (cldr_release, cldr_weekends, name_territories, row_weekends,
@@ -25,7 +27,8 @@ from .weekend import (cldr_release, cldr_weekends, name_territories, row_weekend
 def main():
     parser = argparse.ArgumentParser(
         description="Builds data/airports.tsv, data/airport-zones.tsv, "
-                    "data/airport-positions.tsv, data/airport-weekend.tsv and "
+                    "data/airport-positions.tsv, data/airport-weekend.tsv, "
+                    "data/airport-icao.tsv and "
                     "docs/data-audit.md.")
     parser.add_argument("--cache", metavar="DIR",
                         help="keep the npm tarballs in DIR and reuse them on the next run")
@@ -42,6 +45,9 @@ def main():
     parser.add_argument("--weekend", metavar="FILE", default=OUT_WEEKEND,
                         help="where to write (or, with --check, read) the weekends "
                              "(default data/airport-weekend.tsv)")
+    parser.add_argument("--icao", metavar="FILE", default=OUT_ICAO,
+                        help="where to write (or, with --check, read) the ICAO codes "
+                             "(default data/airport-icao.tsv)")
     parser.add_argument("--audit", metavar="FILE", default=OUT_AUDIT,
                         help="where to write the audit (default docs/data-audit.md)")
     args = parser.parse_args()
@@ -59,6 +65,8 @@ def main():
             problems += check_positions(table, f.read())
         with open(args.weekend, "rb") as f:
             problems += check_weekend(table, f.read())
+        with open(args.icao, "rb") as f:
+            problems += check_icao(table, f.read())
         for problem in problems:
             print(problem)
         print(f"{args.check}: {'OK' if not problems else f'{len(problems)} problems'}")
@@ -114,10 +122,15 @@ def main():
     weekend_lines, unmapped = row_weekends(text, territories, weekends)
     release = cldr_release()
     audit += "\n" + "\n".join(weekend_section(text, territories, weekends, release, unmapped))
+    icaos, icao_disagree, icao_shared = airport_icaos(rows, gather(src), ov["place"],
+                                                      zone_map.get, src, links, countries)
+    icao_lines = icao_text(icaos)
+    audit += "\n" + "\n".join(icao_section(rows, icaos, icao_disagree, icao_shared))
     problems = check_table(text.encode("utf-8"))
     problems += check_zones(text.encode("utf-8"), zone_lines.encode("utf-8"), tzdir)
     problems += check_positions(text.encode("utf-8"), position_lines.encode("utf-8"))
     problems += check_weekend(text.encode("utf-8"), weekend_lines.encode("utf-8"))
+    problems += check_icao(text.encode("utf-8"), icao_lines.encode("utf-8"))
     if problems:
         for problem in problems:
             print("check: " + problem, file=sys.stderr)
@@ -133,6 +146,8 @@ def main():
         f.write(position_lines)
     with open(args.weekend, "w", encoding="utf-8", newline="\n") as f:
         f.write(weekend_lines)
+    with open(args.icao, "w", encoding="utf-8", newline="\n") as f:
+        f.write(icao_lines)
     os.makedirs(os.path.dirname(os.path.abspath(args.audit)), exist_ok=True)
     with open(args.audit, "w", encoding="utf-8", newline="\n") as f:
         f.write(audit)
@@ -146,4 +161,6 @@ def main():
         f"{differ} rows differ from tzdata "
         f"{version}), {args.zones}, {args.positions} ({len(far_rows)} rows with a source "
         f"over {FAR_KM} km from the vote), {args.weekend} (CLDR {release}; "
-        f"{len(unmapped)} rows with no territory) and {args.audit}")
+        f"{len(unmapped)} rows with no territory), {args.icao} "
+        f"({sum(1 for v in icaos.values() if v)} rows with an ICAO code, {len(icao_disagree)} "
+        f"with sources that disagree, {len(icao_shared)} codes voted for two rows) and {args.audit}")

@@ -11,6 +11,7 @@ OUT_TSV = os.path.join(ROOT, "data", "airports.tsv")
 OUT_ZONES = os.path.join(ROOT, "data", "airport-zones.tsv")
 OUT_POSITIONS = os.path.join(ROOT, "data", "airport-positions.tsv")
 OUT_WEEKEND = os.path.join(ROOT, "data", "airport-weekend.tsv")
+OUT_ICAO = os.path.join(ROOT, "data", "airport-icao.tsv")
 OUT_AUDIT = os.path.join(ROOT, "docs", "data-audit.md")
 OVERRIDES = os.path.join(ROOT, "data", "airport-overrides.tsv")
 

@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The Meridel developers
 # SPDX-License-Identifier: MIT
 """The fixed shape of the built-in table (its counts, the rows the program's help and first run
-name) and the checks a written table, its zones, positions and weekends must pass."""
+name) and the checks a written table, its zones, positions, weekends and ICAO codes must pass."""
 import collections
 import datetime as dt
 import os
@@ -258,4 +258,29 @@ def check_weekend(table, data):
         fields = line.split("\t")
         if len(fields) != 2 or not WEEKEND.fullmatch(fields[1]):
             p(f"weekend: line {line!r}")
+    return problems
+
+
+ICAO_FIELD = re.compile(r"([A-Z]{4})?")
+
+
+def check_icao(table, data):
+    """The ICAO file against the table: four letters or nothing, no code on two rows; [] when
+    all holds."""
+    problems = []
+    p = problems.append
+    try:
+        text, table_text = data.decode("utf-8"), table.decode("utf-8")
+    except UnicodeDecodeError as e:
+        return [f"icao: not UTF-8: {e}"]
+    seen = {}
+    for line in row_file_lines(table_text, text, "icao", p):
+        fields = line.split("\t")
+        if len(fields) != 2 or not ICAO_FIELD.fullmatch(fields[1]):
+            p(f"icao: line {line!r}")
+            continue
+        if fields[1] in seen:
+            p(f"icao: {fields[1]} on {seen[fields[1]]} and {fields[0]}")
+        elif fields[1]:
+            seen[fields[1]] = fields[0]
     return problems

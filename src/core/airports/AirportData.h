@@ -104,6 +104,20 @@ int BuiltInRowOfCode(std::string_view code);
 int NextAirport(int pos);
 int PreviousAirport(int pos);
 
+// ICAO location indicators (AirportIcao.cpp), compiled in from data/airport-icao.tsv: four
+// letters A-Z, one row each at most. The code of a built-in row (1-based); "" for a row
+// without one, 0 or a row out of range.
+std::string BuiltInIcao(int builtInRow);
+// The code of a working-table position: its built-in row's, "" for a user entry.
+std::string IcaoCode(int pos);
+// The working-table position of the built-in airport whose ICAO code is text (four letters,
+// any case); 0 when no row has it or a user entry has replaced that row.
+int FindIcao(std::string_view text);
+// The search filter of the search window and meridel-cli --find: the list line, upper-cased,
+// contains upperText (already upper-cased), or upperText is the position's ICAO code. Only a
+// whole ICAO code finds a row, so a few letters find the same lines as before.
+bool SearchMatches(int pos, std::string_view upperText);
+
 void ResetForTests(); // empty, not-ready table
 
 } // namespace AirportData

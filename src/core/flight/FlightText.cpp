@@ -92,6 +92,8 @@ std::optional<minutes> ParseDuration(std::string_view text) {
     return minutes{h * 60 + m};
 }
 
+std::string ZuluText(UtcTime utc) { return date::format("%H%MZ", date::sys_time<minutes>{utc.time_since_epoch()}); }
+
 std::string DurationText(minutes duration) {
     const long long total = duration.count();
     char buf[32];

@@ -116,6 +116,8 @@ std::string RuleNotes(int fromIndex, const Followed& from, int toIndex, const Fo
 std::string GapText(std::string_view place, LocalTime given, LocalTime gapBegin, LocalTime gapEnd);
 std::string OverlapText(std::string_view place, LocalTime given, const FlightEnd& end);
 std::string UtcText(UtcTime utc); // "2026-11-01 05:30 UTC"
+// The time of day in UTC as pilots write it: hours and minutes, 24 hours, and Z ("0215Z").
+std::string ZuluText(UtcTime utc);
 
 // A local time as the program's day count, for the date and time formats.
 double ToDayCount(LocalTime local);
