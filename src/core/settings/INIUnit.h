@@ -39,6 +39,9 @@ struct INIUnitT {
     // the planner has been opened, and only then written.
     std::optional<std::int32_t> PlanTop;
     std::optional<std::int32_t> PlanLeft;
+    // [Settings] TeamTop and TeamLeft: the team window's place, kept like PlanTop and PlanLeft.
+    std::optional<std::int32_t> TeamTop;
+    std::optional<std::int32_t> TeamLeft;
 };
 
 extern INIUnitT Settings;
