@@ -264,6 +264,39 @@ TEST(IniWriteThenRead, ValueComesBackAsWritten) {
     }
 }
 
+// A line a program writes into a section of lines reads back as its text, whatever it holds.
+TEST(IniLineEntry, ReadsBackAsItsText) {
+    const std::string texts[] = {"JFK,Alice", "=JFK,Bob",         "Alice=JFK",   ";JFK,Carol", "[team]",
+                                 " lead,x",   "x,trail ",         "\"JFK,Dan\"", "'x'",        "",
+                                 "JFK,A\0B"s, "JFK,\x01\x1B[31m", "\t"};
+    for (const std::string& text : texts) {
+        IniFile ini = IniFile::Parse("[team]\n=LHR,Ops\n");
+        ini.ReplaceEntries("TEAM", {IniFile::LineEntry(text)});
+        const IniFile reread = IniFile::Parse(ini.Serialize());
+        ASSERT_EQ(reread.sections.size(), 1u) << Show(text);
+        ASSERT_EQ(reread.sections[0].entries.size(), 1u) << Show(text);
+        const INIUnit::IniEntry& e = reread.sections[0].entries[0];
+        EXPECT_FALSE(e.isComment) << Show(text);
+        EXPECT_EQ(e.key, "") << Show(text);
+        EXPECT_EQ(INIUnit::StripQuotes(e.value), text) << Show(text);
+    }
+}
+
+// Replacing a section's entries leaves the other sections and the lines above them alone; a
+// section not there is added at the end.
+TEST(IniReplaceEntries, OnlyThatSectionChanges) {
+    IniFile ini = IniFile::Parse("; top\r\n[Settings]\r\nCity1=LHR\r\n[team]\r\n=JFK,Alice\r\n;note\r\n"
+                                 "[airports]\r\n=ZZZ,Test,US,-8,US\r\n");
+    ini.ReplaceEntries("team", {IniFile::LineEntry("SYD,On call"), {true, {}, ";kept"}});
+    EXPECT_EQ(Show(ini.Serialize()), Show("; top\r\n\r\n[Settings]\r\nCity1=LHR\r\n\r\n[team]\r\n=SYD,On call\r\n"
+                                          ";kept\r\n\r\n[airports]\r\n=ZZZ,Test,US,-8,US\r\n"));
+    ini.ReplaceEntries("Other", {IniFile::LineEntry("x")});
+    EXPECT_EQ(ini.sections.back().name, "Other");
+    EXPECT_EQ(ini.sections.size(), 4u);
+    ini.ReplaceEntries("team", {});
+    EXPECT_FALSE(ini.SectionPresent("team"));
+}
+
 // Whatever comes in, the reader must not crash, and writing what it read then reading that
 // back must give the same sections and entries (the same bytes, too).
 TEST(IniRoundTrip, AnyBytesReadWriteReadIsStable) {

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 namespace AirportData::detail {
 // Generated at build time from data/airports.tsv (tools/airports-block).
@@ -29,6 +30,16 @@ std::array<AirportRec, kTableCapacity> g_table{};
 std::array<std::int16_t, kTableCapacity> g_builtInRow{};
 int g_count = 0;
 bool g_ready = false;
+// Each code of the table (upper-cased, packed in 24 bits) with its first position, sorted; made
+// on first use, dropped with the table. A team reads thousands of codes.
+std::vector<std::pair<std::uint32_t, int>> g_codeIndex;
+
+std::uint32_t PackedCode(std::string_view code) {
+    std::uint32_t packed = 0;
+    for (const char c : code)
+        packed = (packed << 8) | static_cast<unsigned char>(AsciiText::UpperByte(c));
+    return packed;
+}
 
 const AirportRec kEmptyRec{};
 
@@ -363,6 +374,7 @@ void BuildAirportTable() {
     }
     g_count = static_cast<int>(t);
     g_ready = true;
+    g_codeIndex.clear();
 }
 
 bool AirportsReady() { return g_ready; }
@@ -374,6 +386,27 @@ int FindAirport(std::string_view text) {
             return p;
     Platform::PlayAsterisk();
     return 1;
+}
+
+int ExactAirport(std::string_view code) {
+    CheckReady();
+    if (code.size() != 3)
+        return 0;
+    if (g_codeIndex.empty()) {
+        g_codeIndex.reserve(static_cast<std::size_t>(g_count));
+        for (int p = 1; p <= g_count; ++p) {
+            const std::string_view c = g_table[static_cast<std::size_t>(p - 1)].airportCode.view();
+            if (c.size() == 3)
+                g_codeIndex.emplace_back(PackedCode(c), p);
+        }
+        // Stable: of equal codes the first position stays first.
+        std::stable_sort(g_codeIndex.begin(), g_codeIndex.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    const std::uint32_t key = PackedCode(code);
+    const auto it = std::lower_bound(g_codeIndex.begin(), g_codeIndex.end(), key,
+                                     [](const auto& entry, std::uint32_t k) { return entry.first < k; });
+    return it != g_codeIndex.end() && it->first == key ? it->second : 0;
 }
 
 int AirportCount() {
@@ -482,6 +515,7 @@ void ResetForTests() {
     }
     g_count = 0;
     g_ready = false;
+    g_codeIndex.clear();
 }
 
 } // namespace AirportData

@@ -83,6 +83,9 @@ double OffsetValue(std::string_view f); // the decimal number the text spells, e
 // Lookups; positions are 1-based. A position outside 1..6000 gives the empty record's values.
 bool AirportsReady();
 int FindAirport(std::string_view text);
+// The first position whose code is exactly this one (any letter case of a..z), 0 when none is;
+// unlike FindAirport it never beeps. Looked up in an index made on first use after each build.
+int ExactAirport(std::string_view code);
 int AirportCount();
 std::string AirportCode(int pos);
 std::string ShortCityName(int pos);

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace INIUnit {
 
@@ -19,6 +21,7 @@ namespace {
 
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kAirportsSection = "airports";
+constexpr const char* kTeamSection = "team";
 constexpr const char* kFileName = "meridel.ini";
 
 const std::string kFirstRunMessage = std::string("First time using Meridel? You MUST first go to the ") + '\r' +
@@ -105,6 +108,62 @@ bool ReadSettingsFile(const std::string& path, std::string& bytes, std::string& 
 // Set when LoadSettings found a file it could not read: the settings are then defaults, and
 // writing them would destroy what the user has, so SaveSettings leaves the file alone.
 std::optional<ReadFailure> g_readFailure;
+
+// The text of an entry of a section of lines ([airports], [team]), as its reader takes it.
+std::string LineText(const IniEntry& e) {
+    return e.key.empty() ? StripQuotes(e.value) : e.key + "=" + StripQuotes(e.value);
+}
+
+// The [team] section as the last LoadSettings read it: its entries, and each line's text.
+std::vector<IniEntry> g_teamEntries;
+std::vector<std::string> g_teamRead;
+
+// The [team] section for the lines now in the settings: each line whose text is one read keeps
+// the entry it was read from, byte for byte (the first not yet taken, for a text met twice), with
+// the comments that stood above it; any other line is written new. Comments above lines that are
+// gone stay, before the next line or at the end.
+std::vector<IniEntry> TeamEntries(const std::vector<std::string>& lines) {
+    struct ReadLine {
+        std::size_t entry;        // its index in g_teamEntries
+        std::size_t commentsFrom; // the comments above it: g_teamEntries[commentsFrom, entry)
+        bool taken = false;
+    };
+    std::vector<ReadLine> read;
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < g_teamEntries.size(); ++k)
+        if (!g_teamEntries[k].isComment) {
+            read.push_back({k, from});
+            from = k + 1;
+        }
+    // Each text's read lines in order, so that 10 000 lines match without a quadratic search.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> byText;
+    for (std::size_t r = read.size(); r-- > 0;)
+        byText[g_teamRead[r]].push_back(r);
+
+    std::vector<IniEntry> out;
+    out.reserve(g_teamEntries.size() + lines.size());
+    const auto comments = [&](const ReadLine& r) {
+        out.insert(out.end(), g_teamEntries.begin() + static_cast<std::ptrdiff_t>(r.commentsFrom),
+                   g_teamEntries.begin() + static_cast<std::ptrdiff_t>(r.entry));
+    };
+    for (const std::string& text : lines) {
+        const auto it = byText.find(text);
+        if (it == byText.end() || it->second.empty()) {
+            out.push_back(IniFile::LineEntry(text));
+            continue;
+        }
+        ReadLine& r = read[it->second.back()];
+        it->second.pop_back();
+        r.taken = true;
+        comments(r);
+        out.push_back(g_teamEntries[r.entry]);
+    }
+    for (const ReadLine& r : read)
+        if (!r.taken)
+            comments(r);
+    out.insert(out.end(), g_teamEntries.begin() + static_cast<std::ptrdiff_t>(from), g_teamEntries.end());
+    return out;
+}
 
 void ReportSaveFailure(const std::string& path, const std::string& reason) {
     Platform::ShowInfo("Unable to save the settings to " + path + '\r' + reason + '\r' +
@@ -194,6 +253,15 @@ bool LoadSettings() {
                 lines.push_back(e.key + "=" + StripQuotes(e.value));
         }
     }
+    g_teamEntries.clear();
+    g_teamRead.clear();
+    if (ini.SectionPresent(kTeamSection)) {
+        g_teamEntries = ini.FindSection(kTeamSection)->entries;
+        for (const IniEntry& e : g_teamEntries)
+            if (!e.isComment)
+                g_teamRead.push_back(LineText(e));
+        s.TeamLines = g_teamRead;
+    }
     Settings = std::move(s);
     return !g_readFailure;
 }
@@ -224,6 +292,9 @@ bool SaveSettings() {
     for (const PlaceKeyDef& k : kPlaceKeys)
         if (const std::optional<std::int32_t>& n = Settings.*k.value)
             ini.WriteString(kSettingsSection, k.name, std::to_string(*n));
+    // The team only when the program changed it; else the section stays as the file has it.
+    if (Settings.TeamLines && *Settings.TeamLines != g_teamRead)
+        ini.ReplaceEntries(kTeamSection, TeamEntries(*Settings.TeamLines));
 
     if (const std::string failed = AtomicFile::Replace(path, ini.Serialize()); !failed.empty()) {
         ReportSaveFailure(path, failed);
@@ -235,6 +306,8 @@ bool SaveSettings() {
 void ResetForTests() {
     Settings = INIUnitT{};
     g_readFailure.reset();
+    g_teamEntries.clear();
+    g_teamRead.clear();
 }
 
 } // namespace INIUnit

@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 namespace INIUnit {
 namespace {
@@ -170,17 +171,16 @@ std::optional<std::string> IniFile::ReadString(std::string_view section, std::st
     return std::nullopt;
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    IniSection* s = nullptr;
+IniSection& IniFile::SectionToWrite(std::string_view section) {
     for (IniSection& candidate : sections)
-        if (SameNoCase(candidate.name, section)) {
-            s = &candidate;
-            break;
-        }
-    if (!s) {
-        sections.push_back({OneTrimmedLine(section), {}});
-        s = &sections.back();
-    }
+        if (SameNoCase(candidate.name, section))
+            return candidate;
+    sections.push_back({OneTrimmedLine(section), {}});
+    return sections.back();
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    IniSection* s = &SectionToWrite(section);
     for (IniEntry& e : s->entries)
         if (!e.isComment && SameNoCase(e.key, key)) {
             e.value = WritableValue(value);
@@ -188,5 +188,11 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         }
     s->entries.push_back({false, OneTrimmedLine(key), WritableValue(value)});
 }
+
+void IniFile::ReplaceEntries(std::string_view section, std::vector<IniEntry> entries) {
+    SectionToWrite(section).entries = std::move(entries);
+}
+
+IniEntry IniFile::LineEntry(std::string_view text) { return {false, {}, WritableValue(text)}; }
 
 } // namespace INIUnit

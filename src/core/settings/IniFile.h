@@ -42,6 +42,12 @@ class IniFile {
     // section, or the section at the end of the file. The value is written so that ReadString
     // gives it back (line breaks, which no line can hold, become blanks).
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // Puts these entries in place of all the section's, or adds the section with them at the end
+    // of the file.
+    void ReplaceEntries(std::string_view section, std::vector<IniEntry> entries);
+    // An entry without a key whose line ("=" and the text) reads back as the text: the way a
+    // program writes a line of a section of lines ([airports], [team]).
+    static IniEntry LineEntry(std::string_view text);
 
     bool operator==(const IniFile&) const = default;
 
@@ -49,6 +55,9 @@ class IniFile {
     // written back as they were.
     std::vector<std::string> leadingLines;
     std::vector<IniSection> sections; // names unique without regard to case
+
+  private:
+    IniSection& SectionToWrite(std::string_view name); // found, or added at the end
 };
 
 // "x" and 'x' lose their quotes; anything else is returned unchanged.

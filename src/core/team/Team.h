@@ -23,8 +23,8 @@ constexpr std::size_t kMostMembers = 100; // used; further readable lines are ke
 constexpr std::size_t kLabelShown = 64;   // characters of a label shown; longer ones are cut
 
 struct Member {
-    int index = 0;     // the airport's position in the working table
-    std::string label; // without the quotes it may be written in
+    int index = 0;                                    // the airport's position in the working table
+    std::string label;                                // without the quotes it may be written in
     std::chrono::minutes start{9 * 60}, end{17 * 60}; // local working hours, end not included
     WorkWeek::Days days = WorkWeek::kMondayToFriday;
     bool ownHours = false; // the line gives its hours
@@ -42,6 +42,9 @@ Line ReadLine(std::string text);
 // The text of a line for a member added or changed: "JFK,Alice", "TLV,Dana,09:00-18:00,Sun-Thu";
 // the label quoted when it must be.
 std::string LineText(const Member& member);
+// Why a label cannot be written in a line (empty, a line break, or a comma with both kinds of
+// quote unpaired, which the [airports] quoting cannot carry); "" when it can.
+std::string LabelError(std::string_view label);
 
 // Every line of the section in file order; the members are the first kMostMembers that read.
 struct Roster {
@@ -68,7 +71,8 @@ struct Now {
 Now At(const Member& member, FlightTimes::UtcTime utc, std::chrono::minutes pcOffset,
        FlightTimes::ClockSource source = FlightTimes::ClockSource::Zones);
 
-// The label as shown: at most kLabelShown characters, a longer one cut with an ellipsis.
+// The label as shown: at most kLabelShown characters (grapheme clusters, so a letter keeps its
+// marks; never inside a UTF-8 sequence), a longer one cut with an ellipsis.
 std::string ShownLabel(std::string_view label);
 // "+8 h", "-5 h", "-5:30", "+5:45", "0 h"
 std::string FromYouText(std::chrono::minutes fromYou);

@@ -18,7 +18,9 @@ using Days = std::uint8_t;
 constexpr Days kNoDays = 0;
 constexpr Days kMondayToFriday = 0b0111110;
 
-constexpr bool Works(Days days, std::chrono::weekday day) { return (days >> day.c_encoding()) & 1U; }
+constexpr bool Works(Days days, std::chrono::weekday day) {
+    return ((static_cast<unsigned>(days) >> day.c_encoding()) & 1U) != 0;
+}
 
 // The working days of a built-in row (1-based, as AirportData::BuiltInRow gives it): every day
 // but its country's weekend; Monday to Friday for 0 or a row out of range.
