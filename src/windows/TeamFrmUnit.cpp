@@ -162,6 +162,7 @@ TeamControls TTeamFrm::BuildControls() {
                                  QStringLiteral("Work"), QStringLiteral("Sun")});
     for (int col = 0; col < ColumnCount; ++col)
         c.TeamList->setColumnWidth(col, widths[static_cast<std::size_t>(col)]);
+    c.TeamList->headerItem()->setTextAlignment(FromYouCol, Qt::AlignRight | Qt::AlignVCenter);
     c.TeamList->header()->setStretchLastSection(false);
     c.TeamList->header()->setSectionsMovable(false);
     c.TeamList->setRootIsDecorated(false);
@@ -290,7 +291,7 @@ void TTeamFrm::Reload(std::ptrdiff_t selectLine) {
             item->setTextAlignment(FromYouCol, Qt::AlignRight | Qt::AlignVCenter);
         } else {
             const QString text = ListedLine(line.text);
-            item->setText(LabelCol, text + QStringLiteral("   ") + Q(line.error));
+            item->setText(LabelCol, text + QStringLiteral("  \u2014  ") + Q(line.error));
             item->setToolTip(LabelCol, Q(line.error));
             item->setData(LabelCol, Qt::AccessibleTextRole,
                           QStringLiteral("Line not read: %1. %2").arg(text, Q(line.error)));
