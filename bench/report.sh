@@ -32,6 +32,10 @@ echo "== one tick in-process, the clock computation alone"
 "$build/bench/bench_clock" --benchmark_filter=ComputeClocks 2>&1 | quiet | grep -E '^BM_'
 echo "== the terminal companion's one clock, exact against rules, whole process"
 "$root/bench/cli-clock.sh" "$build" 500 2>&1 | grep -E '^cli-clock:'
+echo "== the team: meridel-cli --team --json with 100 members against one clock, whole process"
+"$root/bench/cli-team.sh" "$build" 500 2>&1 | grep -E '^cli-team:'
+echo "== the team: a minute's update of 100 members, reading a [team] of 10 000 lines"
+"$build/bench/bench_team" 2>&1 | quiet | grep -E '^BM_'
 echo "== search refilter per keystroke"
 "$build/bench/bench_ui_search" 2>&1 | quiet | grep -E '^(FillCityList|Typing)'
 echo "== table assembly"

@@ -89,7 +89,8 @@ enum Mark : unsigned {
     kFlightValue = 1u << 6, // --depart, --arrive, --duration, --later
     kSun = 1u << 7,
     kPlan = 1u << 8,
-    kLast = 1u << 9, // --help, --version: nothing after it is read
+    kTeam = 1u << 9,
+    kLast = 1u << 10, // --help, --version: nothing after it is read
 };
 
 // What an option does with its value: "", or the usage error, already worded for the user.
@@ -246,7 +247,8 @@ constexpr OptionDef kOptions[] = {
      "default: today) at the local airport (--local applies), 23\n"
      "or 25 on the days its clocks change: the local time, then\n"
      "each airport's (default: City1 and City2) with its marks:\n"
-     "work (Monday to Friday, 09:00 to 16:59 there), day,\n"
+     "work (09:00 to 16:59 there on its country's working days,\n"
+     "as CLDR gives them; your own airports Monday to Friday), day,\n"
      "twilight or night (the sun there at that hour's start),\n"
      "+1d or -1d (its date differs), change (its clocks change\n"
      "inside that hour); ALL when all are in working hours.\n"
@@ -257,6 +259,23 @@ constexpr OptionDef kOptions[] = {
      "local airport first: code, date, time (HH:MM, 24 hours),\n"
      "dst, sun (\"day\", \"twilight\", \"night\", or null without a\n"
      "position), work\n",
+     nullptr},
+    {"--team", Value::None, kTeam, "--team",
+     "the team of the [team] section of the settings file: one\n"
+     "line per member, in file order (the first 100): label,\n"
+     "code, city, the date where it is not the PC's, the time,\n"
+     "DST while daylight saving is in effect there, the offset\n"
+     "from the PC's clock, at work, off or weekend (its hours,\n"
+     "default 09:00-17:00, on its working days, default its\n"
+     "country's), and the sun (day, twilight, night; none for\n"
+     "your own airports). Times from each airport's zone in the\n"
+     "PC's time-zone database, its rule without one or with\n"
+     "--rules. --local, --at, --utc, --date-format,\n"
+     "--time-format and --json apply. With --json: an array of\n"
+     "one object per member, label, code, city, zone, date,\n"
+     "time, dst, offset_minutes (its offset from UTC), work\n"
+     "(true or false), sun (\"day\", \"twilight\", \"night\" or\n"
+     "null). Lines that cannot be read are named on stderr\n",
      nullptr},
     {"--help", Value::None, kLast, "--help", "this text\n", SetMode<Mode::Help>},
     {"--version", Value::None, kLast, "--version", "the program's version\n", SetMode<Mode::Version>},
@@ -356,6 +375,15 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
     }
     const auto has = [marks](unsigned any) { return (marks & any) != 0; };
 
+    if (has(kTeam)) {
+        o.mode = Mode::Team;
+        // The clocks' options that say what the PC's clock shows, and how to write it, apply.
+        if (has(kSun | kFlight | kFlightValue | kList | kFind | kAudit | kPlan) || o.limit || o.shift ||
+            !o.codes.empty())
+            r.error = WithHelp("--team takes no airport codes and none of --sun, --flight, --plan, --list, --find, "
+                               "--limit, --audit, --shift");
+        return r;
+    }
     if (has(kPlan)) {
         o.mode = Mode::Plan;
         // --local is the one clock option that applies: the plan's hours are the local airport's.
@@ -429,6 +457,7 @@ std::string HelpText() {
        meridel-cli --flight FROM TO [--depart T] [--duration H:MM] [--arrive T]
        meridel-cli --sun CODE [DATE]
        meridel-cli --plan [DATE] [CODE...]
+       meridel-cli --team
 
 Prints the PC's local clock and one clock per airport CODE (default: City1 and
 City2 of the Meridel settings), computed as the Meridel window computes them.
@@ -443,7 +472,8 @@ written. Without a settings file the desktop program's defaults apply.
 Exit status: 0 done; 1 the settings file is there but cannot be read, or a check
 failed on its airports or rules (the desktop program would stop too); 2 a usage
 error, an unknown airport code, a skipped local time, a clock or flight time
-outside the years 1 to 9999, or sun times asked for an airport of your own.
+outside the years 1 to 9999, sun times asked for an airport of your own, or a
+team asked for when the settings file has no member that can be read.
 )";
 }
 

@@ -11,7 +11,7 @@
 
 namespace Cli {
 
-enum class Mode { Clocks, List, Find, Audit, Flight, Sun, Plan, Help, Version };
+enum class Mode { Clocks, List, Find, Audit, Flight, Sun, Plan, Team, Help, Version };
 
 struct Options {
     Mode mode = Mode::Clocks;

@@ -16,12 +16,15 @@
 #include "settings/INIUnit.h"
 #include "sun/AirportPositions.h"
 #include "sun/SunTimes.h"
+#include "team/Team.h"
 #include "text/AsciiText.h"
 #include "tzdb/ExactZones.h"
+#include "week/WorkWeek.h"
 #include "zones/AirportZones.h"
 #include "zones/ZoneAudit.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <iostream>
@@ -532,7 +535,8 @@ int RunPlan(const Cli::Options& o) {
     std::vector<DayPlanner::PlaceClockSource> sources;
     for (const int pos : positions) {
         sources.push_back(DayPlanner::AirportPlaceClock(pos, noon, rulesOnly));
-        places.push_back({sources.back().clock, AirportPositions::PositionAt(pos), true});
+        places.push_back(
+            {sources.back().clock, AirportPositions::PositionAt(pos), true, WorkWeek::AirportWorkDays(pos)});
     }
     const DayPlanner::Plan plan = DayPlanner::PlanDay(date, places);
     // An unknown rule of a user airport has been reported on stderr.
@@ -625,6 +629,147 @@ int RunPlan(const Cli::Options& o) {
     return 0;
 }
 
+// The team: each member's clock now (or at --at), as the team window shows it.
+int RunTeam(const Cli::Options& o) {
+    const INIUnit::INIUnitT& settings = INIUnit::Settings;
+    const std::string path = Cli::ForTerminal(INIUnit::SettingsPath());
+    const std::vector<std::string> none;
+    const Team::Roster roster = Team::ReadRoster(settings.TeamLines ? *settings.TeamLines : none);
+    for (std::size_t k = 0; k < roster.lines.size(); ++k) {
+        const Team::Line& line = roster.lines[k];
+        if (!line.member)
+            std::cerr << "meridel-cli: [team] line " << k + 1 << " of " << path << ", "
+                      << Cli::Quoted(Team::ShownLabel(line.text)) << ": " << Cli::ForTerminal(line.error) << '\n';
+    }
+    const std::vector<const Team::Member*> members = roster.Members();
+    if (roster.leftOut > 0)
+        std::cerr << "meridel-cli: " << roster.leftOut << (roster.leftOut == 1 ? " member" : " members")
+                  << " of the [team] section left out: the first " << Team::kMostMembers << " are shown\n";
+    if (members.empty()) {
+        std::cerr << "meridel-cli: " << (roster.lines.empty() ? "no team" : "no member of the team can be read")
+                  << ": add members to the [team] section of " << path
+                  << ", one a line, such as =JFK,Alice or =TLV,Dana,09:00-18:00,Sun-Thu\n";
+        return kExitUsage;
+    }
+
+    // The PC's clock as the clocks mode reads it: the local airport, --at, --exact or --rules.
+    const CodeRequest localRequest = o.local ? CodeRequest{*o.local, ""} : CodeRequest{settings.LocalCity, "LocalCity"};
+    bool unknown = false;
+    const int localPos = Resolve(localRequest, unknown);
+    if (unknown)
+        return kExitUsage;
+    const double moment = o.at ? *o.at : Platform::LocalNow();
+    const Clock::ClockMode mode =
+        o.exact.value_or(INIUnit::ExactZonesOn()) ? Clock::ClockMode::Exact : Clock::ClockMode::Rules;
+    const std::optional<double> nearUtc =
+        mode == Clock::ClockMode::Exact && !o.at ? std::optional<double>(Platform::UtcNow()) : std::nullopt;
+    const Clock::ClockAirport local = AirportZones::ClockAirportAt(localPos);
+    const Clock::ClockBase base =
+        Clock::LocalClock(moment, Clock::OffsetToSpan(local.gmtOffsetHours), local, mode, nearUtc);
+    if (Platform::EndRequested())
+        return kExitFatal;
+    // The members' clocks go by the minute; a format with seconds gets the PC's seconds.
+    const auto minuteOf = [](double dayCount) {
+        return std::chrono::minutes{static_cast<long long>(std::floor(dayCount * 1440.0 + 1e-6))};
+    };
+    constexpr std::chrono::sys_days kDayCountEpoch = std::chrono::sys_days{std::chrono::year{1899} / 12 / 30};
+    const FlightTimes::UtcTime utc{kDayCountEpoch + minuteOf(base.utc)};
+    const std::chrono::minutes pcOffset = minuteOf(base.moment) - minuteOf(base.utc);
+    const double seconds = base.utc - FlightTimes::ToDayCount(FlightTimes::LocalTime{utc.time_since_epoch()});
+    const FlightTimes::UtcTime first{FlightTimes::FirstMinute().time_since_epoch() + std::chrono::days{1}};
+    const FlightTimes::UtcTime last{FlightTimes::LastMinute().time_since_epoch() - std::chrono::days{1}};
+    if (utc < first || utc > last) {
+        std::cerr << "meridel-cli: the clocks would fall outside the years 1 to 9999\n";
+        return kExitUsage;
+    }
+    const FlightTimes::ClockSource source =
+        o.exact == false ? FlightTimes::ClockSource::Rules : FlightTimes::ClockSource::Zones;
+    const std::string dateFormat = o.dateFormat.value_or(settings.DateFormat);
+    const std::string timeFormat = o.timeFormat.value_or(settings.TimeFormat);
+
+    struct Row {
+        const Team::Member* member;
+        Team::Now now;
+        std::string date, time;
+    };
+    std::vector<Row> rows;
+    rows.reserve(members.size());
+    for (const Team::Member* m : members) {
+        Row row{m, Team::At(*m, utc, pcOffset, source), {}, {}};
+        const double shown = FlightTimes::ToDayCount(row.now.local) + seconds;
+        row.date = Clock::FormatDateTime(dateFormat, shown);
+        row.time = AirportData::AsciiUpper(Clock::FormatDateTime(timeFormat, shown));
+        rows.push_back(std::move(row));
+    }
+    // An unknown rule of a user airport has been reported on stderr.
+    if (Platform::EndRequested())
+        return kExitFatal;
+
+    if (o.json) {
+        std::cout << "[\n";
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const Row& r = rows[k];
+            const int pos = r.member->index;
+            const std::string sun = Team::SunText(r.now.sun);
+            std::cout << "  {\"label\": " << Cli::JsonString(r.member->label)
+                      << ", \"code\": " << Cli::JsonString(AirportData::AirportCode(pos))
+                      << ", \"city\": " << Cli::JsonString(AirportData::ShortCityName(pos))
+                      << ", \"zone\": " << Cli::JsonString(r.now.zone) << ", \"date\": " << Cli::JsonString(r.date)
+                      << ", \"time\": " << Cli::JsonString(r.time) << ", \"dst\": " << (r.now.dst ? "true" : "false")
+                      << ", \"offset_minutes\": " << r.now.utcOffset.count()
+                      << ", \"work\": " << (r.now.work == Team::Work::AtWork ? "true" : "false")
+                      << ", \"sun\": " << (sun.empty() ? std::string("null") : Cli::JsonString(sun)) << '}'
+                      << (k + 1 < rows.size() ? ",\n" : "\n");
+        }
+        std::cout << "]\n";
+        return 0;
+    }
+
+    // Columns: label, code, city, date (where not the PC's), time, DST, offset, work, sun.
+    std::vector<std::array<std::string, 8>> cells;
+    std::array<std::size_t, 8> widths{};
+    for (const Row& r : rows) {
+        const int pos = r.member->index;
+        std::array<std::string, 8> c = {Cli::ForTerminal(Team::ShownLabel(r.member->label)),
+                                        Cli::ForTerminal(AirportData::AirportCode(pos)),
+                                        Cli::ForTerminal(AirportData::ShortCityName(pos)),
+                                        r.now.dateShift != 0 ? Cli::ForTerminal(r.date) : std::string(),
+                                        Cli::ForTerminal(r.time),
+                                        r.now.dst ? "DST" : "",
+                                        Team::FromYouText(r.now.fromYou),
+                                        Team::WorkText(r.now.work)};
+        for (std::size_t k = 0; k < c.size(); ++k)
+            widths[k] = std::max(widths[k], Cli::DisplayWidth(c[k]));
+        cells.push_back(std::move(c));
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& c = cells[i];
+        std::string line;
+        for (std::size_t k = 0; k < c.size(); ++k) {
+            // Times and offsets line up on the right.
+            const bool right = k == 4 || k == 6;
+            line += (right ? PadLeft(c[k], widths[k]) : PadRight(c[k], widths[k])) + "  ";
+        }
+        line += Team::SunText(rows[i].now.sun);
+        std::cout << RightTrimmed(line) << '\n';
+    }
+    if (o.utc) {
+        std::cout << "UTC  " << Cli::ForTerminal(Clock::FormatDateTime(dateFormat, base.utc)) << "  "
+                  << Clock::FormatDateTime("hh:nn", base.utc) << '\n';
+    }
+    // Where a member's airport follows its rule unasked, once per airport, as the plan says it.
+    std::vector<int> told;
+    for (const Row& r : rows) {
+        const int pos = r.member->index;
+        if (r.now.why.empty() || std::find(told.begin(), told.end(), pos) != told.end())
+            continue;
+        told.push_back(pos);
+        std::cout << "Note: " << Cli::ForTerminal(AirportData::AirportCode(pos)) << ": " << Cli::ForTerminal(r.now.why)
+                  << '\n';
+    }
+    return 0;
+}
+
 int RunList() {
     for (int pos = 1; pos <= AirportData::AirportCount(); ++pos)
         std::cout << Cli::ForTerminal(AirportData::AirportHint(pos)) << '\n';
@@ -685,6 +830,7 @@ int Run(const std::vector<std::string>& args) {
     case Cli::Mode::Flight: return RunFlight(o);
     case Cli::Mode::Sun: return RunSun(o);
     case Cli::Mode::Plan: return RunPlan(o);
+    case Cli::Mode::Team: return RunTeam(o);
     default: return RunClocks(o);
     }
 }

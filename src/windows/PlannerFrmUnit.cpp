@@ -7,6 +7,7 @@
 #include "settings/INIUnit.h"
 #include "shared/CodeEntry.h"
 #include "sun/AirportPositions.h"
+#include "week/WorkWeek.h"
 #include "windows/WindowParts.h"
 
 #include <QGuiApplication>
@@ -233,7 +234,8 @@ DayPlanner::Plan TPlanFrm::PlanOf(year_month_day date) {
         const bool utc = r + 1 == rows_.size();
         if (!utc && row.index >= 1)
             row.source = DayPlanner::AirportPlaceClock(row.index, noon, false);
-        places.push_back({row.source.clock, utc ? std::nullopt : AirportPositions::PositionAt(row.index), !utc});
+        places.push_back({row.source.clock, utc ? std::nullopt : AirportPositions::PositionAt(row.index), !utc,
+                          utc ? WorkWeek::kMondayToFriday : WorkWeek::AirportWorkDays(row.index)});
     }
     return DayPlanner::PlanDay(date, places);
 }

@@ -1261,6 +1261,40 @@ TEST_F(CliTest, PlanHasOneLinePerLocalHour) {
     EXPECT_NE(lines[2].find("18:30  night -1d"), std::string::npos) << lines[2];
 }
 
+// Each airport works its country's week: at noon in Tel Aviv (10:00 in London) Tel Aviv works on
+// Sunday and not on Friday, London the other way round; Dubai works Friday, not Saturday; India
+// works Saturday, not Sunday, Riyadh Sunday.
+TEST_F(CliTest, PlanWorksEachCountrysWeek) {
+    struct Case {
+        const char* date;
+        std::vector<std::string> codes;
+        std::string noon; // the JSON's "work" values at the first place's 12:00, in place order
+    };
+    const Case cases[] = {
+        {"2026-01-11", {"TLV", "LHR"}, "true false"}, {"2026-01-16", {"TLV", "LHR"}, "false true"},
+        {"2026-01-16", {"DXB", "TLV"}, "true false"}, {"2026-01-17", {"DEL", "DXB"}, "true false"},
+        {"2026-01-18", {"DEL", "RUH"}, "false true"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--plan", c.date, "--local"};
+        args.insert(args.end(), c.codes.begin(), c.codes.end());
+        args.insert(args.end(), {"--rules", "--json"});
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const std::vector<std::string> hours = JsonElements(r.out);
+        ASSERT_EQ(hours.size(), 24u) << r.out;
+        std::string work;
+        for (std::size_t at = hours[12].find("\"work\": "); at != std::string::npos;
+             at = hours[12].find("\"work\": ", at + 1)) {
+            const std::size_t value = at + 8;
+            work +=
+                (work.empty() ? "" : " ") + hours[12].substr(value, hours[12].compare(value, 4, "true") == 0 ? 4 : 5);
+        }
+        EXPECT_EQ(work, c.noon) << c.date << ' ' << c.codes[0] << ' ' << c.codes[1];
+        EXPECT_NE(hours[12].find("\"time\": \"12:00\""), std::string::npos) << hours[12];
+    }
+}
+
 TEST_F(CliTest, PlanRefusesWhatItCannotShow) {
     EXPECT_EQ(Run({"--plan", "2026-02-30"}).exitCode, 2);
     EXPECT_EQ(Run({"--plan", "XYZ"}).exitCode, 2);
@@ -1351,3 +1385,104 @@ TEST_F(CliTest, PlanOfAHalfHourChangeKeepsTheLocalHours) {
         }
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// The team.
+
+namespace {
+
+const std::string kTeamIni = "[Settings]\r\nLocalCity=LHR\r\nCity1=JFK\r\nCity2=SYD\r\n"
+                             "\r\n[team]\r\n"
+                             "=JFK,Alice\r\n"
+                             "=TLV,Dana,09:00-18:00,Sun-Thu\r\n"
+                             "=XYZ,Nobody\r\n"
+                             "=DXB,\"Ops, night desk\",,Mon-Fri\r\n"
+                             "=SYD,On call,07:00-15:30,Mon Tue Thu\r\n"
+                             "=DEL,Build \xE6\x9D\xB1\xE4\xBA\xAC\r\n"
+                             "=JFK,Late,17:00-09:00\r\n"
+                             "=ZZZ,Mine\x1B[2J\r\n"
+                             "\r\n[airports]\r\n=ZZZ,Testville,Nowhere,-8,US\r\n";
+
+// Tuesday 14 July 2026, 14:14 in London (13:14 UTC); at 16:00 Sydney is on Wednesday, not one of
+// its member's days.
+TEST_F(CliTest, TeamShowsEachMemberAndNamesTheLinesItCannotRead) {
+    WriteIni(kTeamIni);
+    const RunResult r = Run({"--team", "--at", "2026-07-14 14:14"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // Wide characters take two columns; a control byte is made safe; the date column stays empty
+    // on the PC's date; Dubai has no zone in the tests' database and says so.
+    EXPECT_EQ(r.out, "Alice            JFK  New York      9:14 AM  DST   -5 h  at work  day\n"
+                     "Dana             TLV  Tel Aviv      4:14 PM  DST   +2 h  at work  day\n"
+                     "Ops, night desk  DXB  Dubai         5:14 PM        +3 h  off      day\n"
+                     "On call          SYD  Sydney       11:14 PM        +9 h  off      night\n"
+                     "Build \xE6\x9D\xB1\xE4\xBA\xAC       DEL  Delhi         6:44 PM       +4:30  off      day\n"
+                     "Mine?[2J         ZZZ  Testville     6:14 AM  DST   -8 h  off\n"
+                     "Note: DXB: This PC's time-zone database has no zone Asia/Dubai: DXB follows its rule (N).\n"
+                     "Note: ZZZ: ZZZ is your own airport: it follows its rule (US).\n");
+    const std::string path = IniPath().string();
+    EXPECT_EQ(r.err, "meridel-cli: [team] line 3 of " + path + ", \"XYZ,Nobody\": unknown airport code \"XYZ\"\n" +
+                         "meridel-cli: [team] line 7 of " + path +
+                         ", \"JFK,Late,17:00-09:00\": working hours \"17:00-09:00\": the start must come before "
+                         "the end\n");
+}
+
+TEST_F(CliTest, TeamJsonHasItsFieldsInOrder) {
+    WriteIni(kTeamIni);
+    const RunResult r =
+        Run({"--team", "--json", "--at", "2026-07-14 16:00", "--date-format", "yyyy-mm-dd", "--time-format", "hh:nn"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> elements = JsonElements(r.out);
+    ASSERT_EQ(elements.size(), 6u) << r.out;
+    EXPECT_EQ(elements[0], R"({"label": "Alice", "code": "JFK", "city": "New York", "zone": "America/New_York", )"
+                           R"("date": "2026-07-14", "time": "11:00", "dst": true, "offset_minutes": -240, )"
+                           R"("work": true, "sun": "day"})");
+    EXPECT_EQ(elements[3], R"({"label": "On call", "code": "SYD", "city": "Sydney", "zone": "Australia/Sydney", )"
+                           R"("date": "2026-07-15", "time": "01:00", "dst": false, "offset_minutes": 600, )"
+                           R"("work": false, "sun": "night"})");
+    EXPECT_EQ(elements[4], R"({"label": "Build \u6771\u4eac", "code": "DEL", "city": "Delhi", )"
+                           R"("zone": "Asia/Kolkata", "date": "2026-07-14", "time": "20:30", "dst": false, )"
+                           R"("offset_minutes": 330, "work": false, "sun": "night"})");
+    EXPECT_EQ(elements[5], R"({"label": "Mine\u001b[2J", "code": "ZZZ", "city": "Testville", "zone": "", )"
+                           R"("date": "2026-07-14", "time": "08:00", "dst": true, "offset_minutes": -420, )"
+                           R"("work": false, "sun": null})");
+    // The text names the date where it is not the PC's.
+    const RunResult text =
+        Run({"--team", "--at", "2026-07-14 16:00", "--date-format", "yyyy-mm-dd", "--time-format", "hh:nn"});
+    EXPECT_NE(text.out.find("On call          SYD  Sydney     2026-07-15  01:00        +9 h  weekend  night\n"),
+              std::string::npos)
+        << text.out;
+}
+
+// --rules: every airport by its rule, without a note; --utc: a UTC line under the team.
+TEST_F(CliTest, TeamFollowsTheRulesWhenAskedAndAddsUtc) {
+    WriteIni(kTeamIni);
+    const RunResult r = Run({"--team", "--rules", "--utc", "--at", "2026-07-14 14:14", "--time-format", "hh:nn"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // Tel Aviv's rule in the table gives it no summer time.
+    EXPECT_NE(r.out.find("Dana             TLV  Tel Aviv     15:14        +1 h  at work  day\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Note: DXB"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nUTC  07-14-2026  13:14\n"), std::string::npos) << r.out;
+    const RunResult json = Run({"--team", "--rules", "--json", "--at", "2026-07-14 14:14"});
+    EXPECT_EQ(json.out.find("\"zone\": \"America"), std::string::npos) << json.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Team, Errors,
+    ::testing::Values(
+        ErrorCase{"TeamWithoutTeam",
+                  "[Settings]\r\nLocalCity=LHR\r\n",
+                  {"--team"},
+                  2,
+                  "meridel-cli: no team: add members to the [team] section of "},
+        ErrorCase{"TeamWithoutFile", "", {"--team", "--json"}, 2, "no team: add members to the [team] section of "},
+        ErrorCase{"TeamNoneReadable",
+                  "[Settings]\r\nLocalCity=LHR\r\n[team]\r\n=XYZ,Nobody\r\n",
+                  {"--team"},
+                  2,
+                  "unknown airport code \"XYZ\"\nmeridel-cli: no member of the team can be read: add members"},
+        ErrorCase{"TeamTakesNoCodes", kTeamIni, {"--team", "JFK"}, 2, "--team takes no airport codes"},
+        ErrorCase{"TeamTakesNoShift", kTeamIni, {"--team", "--shift", "2"}, 2, "--team takes no airport codes"},
+        ErrorCase{"TeamTakesNoPlan", kTeamIni, {"--team", "--plan"}, 2, "--team takes no airport codes"}));
+
+} // namespace

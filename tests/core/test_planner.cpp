@@ -8,6 +8,7 @@
 #include "flight/FlightTimes.h"
 #include "planner/DayPlanner.h"
 #include "sun/AirportPositions.h"
+#include "week/WorkWeek.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,79 @@ TEST_F(PlannerTest, WorkingHoursAreWeekdaysNineToFiveOnTheWallClock) {
         {Wall(2026y / January / 18, 12, 0), false},                                             // Sunday
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DayPlanner::InWorkingHours(c.at), c.work) << FlightTimes::LocalText(c.at);
+        EXPECT_EQ(WorkWeek::InWorkingHours(DayPlanner::Place{}.workDays, DayPlanner::Place{}.workStart,
+                                           DayPlanner::Place{}.workEnd, c.at),
+                  c.work)
+            << FlightTimes::LocalText(c.at);
+}
+
+// Each place works its own week: a built-in airport its country's (Israel and Saudi Arabia Sunday
+// to Thursday, the United Arab Emirates Monday to Friday since 2022, India Monday to Saturday), a
+// user's own airport Monday to Friday, a place given its own hours those. The clocks are fixed
+// offsets (January: London on GMT). 11 January 2026 is a Sunday, 16 January a Friday.
+TEST_F(PlannerTest, EachPlaceWorksItsOwnWeek) {
+    INIUnit::Settings.UserAirportsPresent = true;
+    INIUnit::Settings.UserAirportLines = std::vector<std::string>{"ZZW,Testville,Israel,2,N"};
+    AirportData::BuildAirportTable();
+    const auto airport = [](const char* code, double offset) {
+        return Place{RuleClock(offset, "N"), std::nullopt, true,
+                     WorkWeek::AirportWorkDays(AirportData::FindAirport(code))};
+    };
+    Place tlvMorning = airport("TLV", 2);
+    tlvMorning.workStart = hours{10};
+    tlvMorning.workEnd = hours{12};
+    const Place utc{DayPlanner::UtcClock(), std::nullopt, false};
+    struct Case {
+        const char* what;
+        year_month_day date;
+        std::vector<Place> places;
+        bool firstWorksAtNoon;
+        std::vector<int> allWork; // the local hours at which every counted place works
+    };
+    const Case cases[] = {
+        {"TLV with LHR on a Sunday", 2026y / January / 11, {airport("TLV", 2), airport("LHR", 0)}, true, {}},
+        {"TLV with LHR on a Monday",
+         2026y / January / 12,
+         {airport("TLV", 2), airport("LHR", 0)},
+         true,
+         {11, 12, 13, 14, 15, 16}},
+        {"TLV with LHR on a Friday", 2026y / January / 16, {airport("TLV", 2), airport("LHR", 0)}, false, {}},
+        {"TLV with RUH on a Sunday",
+         2026y / January / 11,
+         {airport("TLV", 2), airport("RUH", 3)},
+         true,
+         {9, 10, 11, 12, 13, 14, 15}},
+        {"TLV alone with UTC on a Sunday",
+         2026y / January / 11,
+         {airport("TLV", 2), utc},
+         true,
+         {9, 10, 11, 12, 13, 14, 15, 16}},
+        {"DXB with LHR on a Friday",
+         2026y / January / 16,
+         {airport("DXB", 4), airport("LHR", 0)},
+         true,
+         {13, 14, 15, 16}},
+        {"DXB on a Saturday", 2026y / January / 17, {airport("DXB", 4)}, false, {}},
+        {"DEL on a Saturday", 2026y / January / 17, {airport("DEL", 5.5)}, true, {9, 10, 11, 12, 13, 14, 15, 16}},
+        {"DEL on a Sunday", 2026y / January / 18, {airport("DEL", 5.5)}, false, {}},
+        {"ZZW (a user's, Israel) on a Sunday", 2026y / January / 11, {airport("ZZW", 2), airport("TLV", 2)}, false, {}},
+        {"ZZW (a user's, Israel) on a Monday",
+         2026y / January / 12,
+         {airport("ZZW", 2), airport("TLV", 2)},
+         true,
+         {9, 10, 11, 12, 13, 14, 15, 16}},
+        {"TLV's own hours", 2026y / January / 11, {tlvMorning, airport("RUH", 3)}, false, {10, 11}},
+    };
+    for (const Case& c : cases) {
+        const auto plan = DayPlanner::PlanDay(c.date, c.places);
+        ASSERT_EQ(plan.columns.size(), 24u) << c.what;
+        EXPECT_EQ(plan.columns[12].cells[0].work, c.firstWorksAtNoon) << c.what;
+        std::vector<int> together;
+        for (std::size_t k = 0; k < plan.columns.size(); ++k)
+            if (plan.columns[k].allWork)
+                together.push_back(static_cast<int>(k));
+        EXPECT_EQ(together, c.allWork) << c.what;
+    }
 }
 
 TEST(PlannerText, ShortTimeFormatDropsSecondsAndMilliseconds) {

@@ -299,8 +299,7 @@ TEST_F(TeamTest, NowFollowsTheZoneTheHoursAndTheDays) {
 }
 
 // The working week of each airport's country, from the week data; a member's own days beat it.
-// Waits for the compiled-in week data: until then every built-in airport works Monday to Friday.
-TEST_F(TeamTest, DISABLED_EachCountryKeepsItsOwnWorkingWeek) {
+TEST_F(TeamTest, EachCountryKeepsItsOwnWorkingWeek) {
     const minutes pc{0};
     const auto workAt = [&](const char* line, const char* utc) {
         return Team::At(*Team::ReadLine(line).member, U(utc), pc).work;

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 The Meridel developers
 # SPDX-License-Identifier: MIT
-"""The airport data tools' own checks: the committed table and positions pass them, and each
-catches the faults it is there for; a malformed rule file and a per-row file that slid by a
-line stop the build with the line named.
+"""The airport data tools' own checks: the committed table, positions and weekends pass them,
+and each catches the faults it is there for; a malformed rule file and a per-row file that slid
+by a line stop the build with the line named; CLDR's week data read into each row's weekend.
 
 The zones' check reads the system's tzdata, so it stays with tools/build-airports --check."""
 import os
 import pathlib
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -15,10 +16,11 @@ import unittest
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(ROOT / "tools"))
-from airports import blocks, dls_rules, table  # noqa: E402
+from airports import blocks, dls_rules, table, weekend  # noqa: E402
 
 TABLE = (ROOT / "data" / "airports.tsv").read_bytes()
 POSITIONS = (ROOT / "data" / "airport-positions.tsv").read_bytes()
+WEEKEND = (ROOT / "data" / "airport-weekend.tsv").read_bytes()
 
 
 def replace_row(data, code, new_line):
@@ -36,6 +38,7 @@ class TableChecks(unittest.TestCase):
     def test_committed_table_and_positions_pass(self):
         self.assertEqual(table.check_table(TABLE), [])
         self.assertEqual(table.check_positions(TABLE, POSITIONS), [])
+        self.assertEqual(table.check_weekend(TABLE, WEEKEND), [])
 
     def test_each_broken_table_is_named(self):
         lhr = row_of(TABLE, "LHR")
@@ -140,6 +143,81 @@ class PerRowFiles(unittest.TestCase):
                 with self.assertRaises(SystemExit) as caught:
                     self.lines(text)
                 self.assertEqual(str(caught.exception.code), want)
+
+
+WEEK_DATA = """<?xml version="1.0" encoding="UTF-8" ?>
+<supplementalData>
+  <weekData>
+    <firstDay day="mon" territories="001"/>
+    <weekendStart day="thu" territories="AF"/>
+    <weekendStart day="fri" territories="IL IR"/>
+    <weekendStart day="sat" territories="001"/>
+    <weekendStart day="sun" territories="IN"/>
+    <weekendStart day="mon" territories="IL" alt="variant"/>
+    <weekendEnd day="fri" territories="AF IR"/>
+    <weekendEnd day="sat" territories="IL"/>
+    <weekendEnd day="sun" territories="001"/>
+  </weekData>
+</supplementalData>
+"""
+
+
+class Weekends(unittest.TestCase):
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.folder = pathlib.Path(folder.name)
+        path = self.folder / "supplementalData.xml"
+        path.write_text(WEEK_DATA)
+        self.weekends = weekend.cldr_weekends(str(path))
+
+    def test_each_territory_takes_the_worlds_day_it_does_not_name(self):
+        got = {t: weekend.weekend_field(w) for t, w in self.weekends.items()}
+        self.assertEqual(got, {"001": "Sat-Sun", "AF": "Thu-Fri", "IL": "Fri-Sat", "IN": "Sun",
+                               "IR": "Fri"})
+
+    def test_rows_get_their_countrys_weekend_or_saturday_and_sunday(self):
+        table_text = ("code\tcity\tcountry\tgmt_offset\tdls_rule\n"
+                      "AAA\tA\tIsrael\t2\tU\nBBB\tB\tIndia\t5.5\tN\n"
+                      "CCC\tC\tFrance\t1\tEU\nDDD\tD\tAtlantis\t0\tN\n"
+                      "EEE\tE\tGeorgia\t4\tN\nFFF\tF\tWake Island\t12\tN\n")
+        # "Georgia" names two territories here, so neither; OpenFlights' own name maps too
+        territories = weekend.name_territories(
+            {"IL": "Israel", "IN": "India", "FR": "France", "GE": "Georgia", "XG": "Georgia"},
+            {"Israel": "IL", "Wake Island": "UM"})
+        lines, unmapped = weekend.row_weekends(table_text, territories, self.weekends)
+        self.assertEqual(lines, "AAA\tFri-Sat\nBBB\tSun\nCCC\tSat-Sun\nDDD\tSat-Sun\n"
+                                "EEE\tSat-Sun\nFFF\tSat-Sun\n")
+        self.assertEqual(unmapped, [("DDD", "Atlantis"), ("EEE", "Georgia")])
+
+    def test_a_broken_weekend_file_is_named(self):
+        lines = WEEKEND.decode("utf-8").split("\n")
+        first = lines[0].split("\t")[0]
+        for what, changed, want in (
+                ("no such day", f"{first}\tSat-Xyz", "weekend: line"),
+                ("half a range", f"{first}\tSat-", "weekend: line"),
+                ("another code", "ZZZ\tSat-Sun", "codes, not the table's")):
+            with self.subTest(what):
+                data = "\n".join([changed] + lines[1:]).encode("utf-8")
+                problems = table.check_weekend(TABLE, data)
+                self.assertTrue(any(want in p for p in problems), problems)
+
+    def test_the_block_holds_the_days_each_row_works(self):
+        tsv = self.folder / "airports.tsv"
+        tsv.write_text("code\tcity\tcountry\tgmt_offset\tdls_rule\n"
+                       + "".join(f"{c}\t-\t-\t0\tN\n" for c in ("AAA", "BBB", "CCC", "DDD", "EEE")))
+        days = self.folder / "weekend.tsv"
+        days.write_text("AAA\tSat-Sun\nBBB\tFri-Sat\nCCC\tSun\nDDD\tThu-Fri\nEEE\tFri\n")
+        out = self.folder / "block.cpp"
+        tool = str(ROOT / "tools" / "airport-weekend-block")
+        subprocess.run([sys.executable, tool, str(tsv), str(days), str(out)], check=True)
+        # bit n: n days after Sunday; Monday to Friday is 62
+        self.assertIn("    62, 31, 126, 79, 95,\n", out.read_text())
+        days.write_text("AAA\tSat-Sun\nBBB\tFri-\nCCC\tSun\nDDD\tThu-Fri\nEEE\tFri\n")
+        result = subprocess.run([sys.executable, tool, str(tsv), str(days), str(out)],
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("line 2: want a weekend", result.stderr)
 
 
 if __name__ == "__main__":

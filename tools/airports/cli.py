@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The Meridel developers
 # SPDX-License-Identifier: MIT
-"""tools/build-airports' command line: build and write the table, its zones, positions and
-audit, or only check the written files."""
+"""tools/build-airports' command line: build and write the table, its zones, positions,
+weekends and audit, or only check the written files."""
 import argparse
 import os
 import shutil
@@ -10,20 +10,23 @@ import tempfile
 import time
 
 from .audit import audit_text, clock_section, large_and_city_codes
-from .common import OUT_AUDIT, OUT_POSITIONS, OUT_TSV, OUT_ZONES, OVERRIDES, fail
+from .common import OUT_AUDIT, OUT_POSITIONS, OUT_TSV, OUT_WEEKEND, OUT_ZONES, OVERRIDES, fail
 from .overrides import read_overrides
 from .positions import FAR_KM, airport_positions, positions_section, positions_text
 from .rows import compose, mark_australia, tsv_text, zone_of, zones_text
 from .sources import fetch_packages, gather, load_sources
-from .table import check_positions, check_table, check_zones
+from .table import check_positions, check_table, check_weekend, check_zones
 from .tzdata import ZoneHistory, tz_dir, tzdata_version, zone_countries, zone_links
-from .votes import build_candidates
+from .votes import build_candidates, country_maps
+from .weekend import (cldr_release, cldr_weekends, name_territories, row_weekends,
+                      weekend_section)
 
 
 def main():
     parser = argparse.ArgumentParser(
         description="Builds data/airports.tsv, data/airport-zones.tsv, "
-                    "data/airport-positions.tsv and docs/data-audit.md.")
+                    "data/airport-positions.tsv, data/airport-weekend.tsv and "
+                    "docs/data-audit.md.")
     parser.add_argument("--cache", metavar="DIR",
                         help="keep the npm tarballs in DIR and reuse them on the next run")
     parser.add_argument("--check", metavar="FILE", nargs="?", const=OUT_TSV,
@@ -36,6 +39,9 @@ def main():
     parser.add_argument("--positions", metavar="FILE", default=OUT_POSITIONS,
                         help="where to write (or, with --check, read) the positions "
                              "(default data/airport-positions.tsv)")
+    parser.add_argument("--weekend", metavar="FILE", default=OUT_WEEKEND,
+                        help="where to write (or, with --check, read) the weekends "
+                             "(default data/airport-weekend.tsv)")
     parser.add_argument("--audit", metavar="FILE", default=OUT_AUDIT,
                         help="where to write the audit (default docs/data-audit.md)")
     args = parser.parse_args()
@@ -51,6 +57,8 @@ def main():
             problems = check_table(table) + check_zones(table, f.read(), tz_dir())
         with open(args.positions, "rb") as f:
             problems += check_positions(table, f.read())
+        with open(args.weekend, "rb") as f:
+            problems += check_weekend(table, f.read())
         for problem in problems:
             print(problem)
         print(f"{args.check}: {'OK' if not problems else f'{len(problems)} problems'}")
@@ -100,9 +108,16 @@ def main():
                                             links, countries)
     position_lines = positions_text(positions)
     audit += "\n" + "\n".join(positions_section(rows, positions, far_rows, ov["place"]))
+    of_iso, _, iso_name = country_maps(gather(src), src)
+    territories = name_territories(iso_name, of_iso)
+    weekends = cldr_weekends()
+    weekend_lines, unmapped = row_weekends(text, territories, weekends)
+    release = cldr_release()
+    audit += "\n" + "\n".join(weekend_section(text, territories, weekends, release, unmapped))
     problems = check_table(text.encode("utf-8"))
     problems += check_zones(text.encode("utf-8"), zone_lines.encode("utf-8"), tzdir)
     problems += check_positions(text.encode("utf-8"), position_lines.encode("utf-8"))
+    problems += check_weekend(text.encode("utf-8"), weekend_lines.encode("utf-8"))
     if problems:
         for problem in problems:
             print("check: " + problem, file=sys.stderr)
@@ -116,6 +131,8 @@ def main():
         f.write(zone_lines)
     with open(args.positions, "w", encoding="utf-8", newline="\n") as f:
         f.write(position_lines)
+    with open(args.weekend, "w", encoding="utf-8", newline="\n") as f:
+        f.write(weekend_lines)
     os.makedirs(os.path.dirname(os.path.abspath(args.audit)), exist_ok=True)
     with open(args.audit, "w", encoding="utf-8", newline="\n") as f:
         f.write(audit)
@@ -128,4 +145,5 @@ def main():
         f"today (another country's rule, Morocco's +1); "
         f"{differ} rows differ from tzdata "
         f"{version}), {args.zones}, {args.positions} ({len(far_rows)} rows with a source "
-        f"over {FAR_KM} km from the vote) and {args.audit}")
+        f"over {FAR_KM} km from the vote), {args.weekend} (CLDR {release}; "
+        f"{len(unmapped)} rows with no territory) and {args.audit}")

@@ -10,6 +10,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 OUT_TSV = os.path.join(ROOT, "data", "airports.tsv")
 OUT_ZONES = os.path.join(ROOT, "data", "airport-zones.tsv")
 OUT_POSITIONS = os.path.join(ROOT, "data", "airport-positions.tsv")
+OUT_WEEKEND = os.path.join(ROOT, "data", "airport-weekend.tsv")
 OUT_AUDIT = os.path.join(ROOT, "docs", "data-audit.md")
 OVERRIDES = os.path.join(ROOT, "data", "airport-overrides.tsv")
 

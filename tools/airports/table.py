@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The Meridel developers
 # SPDX-License-Identifier: MIT
 """The fixed shape of the built-in table (its counts, the rows the program's help and first run
-name) and the checks a written table, its zones and its positions must pass."""
+name) and the checks a written table, its zones, positions and weekends must pass."""
 import collections
 import datetime as dt
 import os
@@ -240,4 +240,22 @@ def check_positions(table, data):
         lat, lon = float(fields[1]), float(fields[2])
         if abs(lat) > 90 or abs(lon) > 180 or "-0.0000" in fields[1:]:
             p(f"positions: {fields[0]}: {fields[1]} {fields[2]} is no position")
+    return problems
+
+
+WEEKEND = re.compile(r"(Sun|Mon|Tue|Wed|Thu|Fri|Sat)(-(Sun|Mon|Tue|Wed|Thu|Fri|Sat))?")
+
+
+def check_weekend(table, data):
+    """The weekend file against the table; [] when all holds."""
+    problems = []
+    p = problems.append
+    try:
+        text, table_text = data.decode("utf-8"), table.decode("utf-8")
+    except UnicodeDecodeError as e:
+        return [f"weekend: not UTF-8: {e}"]
+    for line in row_file_lines(table_text, text, "weekend", p):
+        fields = line.split("\t")
+        if len(fields) != 2 or not WEEKEND.fullmatch(fields[1]):
+            p(f"weekend: line {line!r}")
     return problems

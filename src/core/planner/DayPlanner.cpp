@@ -26,15 +26,6 @@ FlightTimes::PlaceClock UtcClock() {
     return [](UtcTime) { return FlightTimes::WallState{}; };
 }
 
-bool InWorkingHours(LocalTime local) {
-    const auto day = floor<days>(local);
-    const weekday wd{day};
-    if (wd == Saturday || wd == Sunday)
-        return false;
-    const auto minute = local - day;
-    return minute >= hours{9} && minute < hours{17};
-}
-
 namespace {
 
 // The first instant after `from` at which the clock's offset differs from its offset at `from`,
@@ -101,7 +92,7 @@ Plan PlanDay(year_month_day date, const std::vector<Place>& places) {
             cell.clockChange = before.offset != now.offset || after.offset != now.offset;
             if (place.where)
                 cell.sun = SunTimes::LightAt(*place.where, SunTimes::Instant{hour});
-            cell.work = InWorkingHours(cell.local);
+            cell.work = WorkWeek::InWorkingHours(place.workDays, place.workStart, place.workEnd, cell.local);
             if (place.counts && !cell.work)
                 allWork = false;
             column.cells.push_back(cell);

@@ -4,11 +4,14 @@
 // the days its clocks change by an hour; a change by part of an hour starts a column of its own,
 // so every other column stays on the local hour), and for each place what its clock shows at the start of that hour,
 // whether its date differs, whether its clocks change inside the hour, the sun there, and whether
-// it is in working hours (Monday to Friday, 09:00 to 16:59 on its own clock).
+// it is in working hours: on one of its working days (a built-in airport's country's working week,
+// Monday to Friday for the user's own airports), from 09:00 up to 17:00 on its own clock, unless
+// the place says other days or hours.
 #pragma once
 
 #include "flight/FlightTimes.h"
 #include "sun/SunTimes.h"
+#include "week/WorkWeek.h"
 
 #include <chrono>
 #include <optional>
@@ -36,8 +39,10 @@ PlaceClockSource AirportPlaceClock(int index, UtcTime at, bool rulesOnly);
 // One row of the plan: the local airport first, the other airports, then (if wanted) UTC.
 struct Place {
     FlightTimes::PlaceClock clock;
-    std::optional<SunTimes::Position> where; // none: no sun state (user airports, UTC)
-    bool counts = true;                      // in the "all in working hours" test (UTC does not)
+    std::optional<SunTimes::Position> where;                  // none: no sun state (user airports, UTC)
+    bool counts = true;                                       // in the "all in working hours" test (UTC does not)
+    WorkWeek::Days workDays = WorkWeek::kMondayToFriday;      // an airport's: WorkWeek::AirportWorkDays
+    std::chrono::minutes workStart{9 * 60}, workEnd{17 * 60}; // local, end not included
 };
 
 struct Cell {
@@ -83,9 +88,6 @@ std::string DayLengthText(std::chrono::minutes length);
 
 // A clock that always shows UTC.
 FlightTimes::PlaceClock UtcClock();
-
-// Working hours: Monday to Friday, 09:00 to 16:59 on that wall clock.
-bool InWorkingHours(LocalTime local);
 
 // The time format without seconds and milliseconds: "hh:nn:ss" gives "hh:nn", "h:nn:ss am/pm"
 // gives "h:nn am/pm". Quoted literals are kept as they stand.

@@ -322,11 +322,11 @@ Now At(const Member& member, FlightTimes::UtcTime utc, minutes pcOffset, FlightT
     const auto day = floor<days>(now.local);
     const FlightTimes::LocalTime pcLocal{utc.time_since_epoch() + pcOffset};
     now.dateShift = static_cast<int>((day - floor<days>(pcLocal)).count());
-    const minutes timeOfDay = now.local - day;
     if (!WorkWeek::Works(member.days, weekday{day}))
         now.work = Work::Weekend;
     else
-        now.work = timeOfDay >= member.start && timeOfDay < member.end ? Work::AtWork : Work::Off;
+        now.work =
+            WorkWeek::InWorkingHours(member.days, member.start, member.end, now.local) ? Work::AtWork : Work::Off;
     if (const auto where = AirportPositions::PositionAt(member.index))
         now.sun = SunTimes::LightAt(*where, SunTimes::Instant{utc});
     FlightTimes::Followed followed = FlightTimes::FollowedAt(member.index, utc, source);

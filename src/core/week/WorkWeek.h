@@ -18,9 +18,7 @@ using Days = std::uint8_t;
 constexpr Days kNoDays = 0;
 constexpr Days kMondayToFriday = 0b0111110;
 
-constexpr bool Works(Days days, std::chrono::weekday day) {
-    return ((static_cast<unsigned>(days) >> day.c_encoding()) & 1U) != 0;
-}
+constexpr bool Works(Days days, std::chrono::weekday day) { return (days >> day.c_encoding()) & 1; }
 
 // The working days of a built-in row (1-based, as AirportData::BuiltInRow gives it): every day
 // but its country's weekend; Monday to Friday for 0 or a row out of range.
@@ -30,10 +28,19 @@ Days BuiltInWorkDays(int builtInRow);
 Days AirportWorkDays(int pos);
 
 // Days written as a range of English three-letter names ("Mon-Fri", "Sun-Thu", "Sat-Sun", a range
-// may wrap past Saturday) or as names separated by blanks ("Mon Tue Thu"), in any letter case;
-// nothing for anything else, an empty text included.
+// may wrap past Saturday: "Fri-Mon" is Friday to Monday; "Mon-Mon" is Monday alone, "Mon-Sun"
+// every day) or as names separated by spaces ("Mon Tue Thu"; a day named twice counts once), in
+// any letter case, spaces at either end ignored; nothing for anything else: an empty text, an
+// unknown or longer name ("Xyz", "Monday"), a half range ("Mon-"), a range and names mixed
+// ("Mon-Wed Fri"), blanks other than the space.
 std::optional<Days> ParseDays(std::string_view text);
-// The days as the shortest of those forms: "Mon-Fri", "Sun-Thu", "Mon Tue Thu"; "" for none.
+// The days as the shortest of those forms, a range where as short: "Mon-Fri", "Sun-Thu",
+// "Sat-Sun", "Sun", "Mon-Sun" for every day, "Mon Tue Thu" (a list from Monday on); "" for none.
 std::string DaysText(Days days);
+
+// Whether a wall-clock minute is in working hours: on a working day, from start up to, not
+// including, end (minutes after midnight; 09:00-17:00 is 540 to 1020).
+bool InWorkingHours(Days days, std::chrono::minutes start, std::chrono::minutes end,
+                    std::chrono::local_time<std::chrono::minutes> local);
 
 } // namespace WorkWeek
