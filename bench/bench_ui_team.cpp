@@ -4,7 +4,7 @@
 // window created, its controls built, placed, the section read, every row's clock worked out and
 // the list painted once. TeamFirstShowCold is the one show of a fresh process (registered first,
 // one iteration: the background picture parsed, the fonts' glyphs cached); TeamFirstShow a new
-// window each iteration in a process that has shown one before. TeamMinute is the minute's update
+// window each iteration in a process that has shown one before. TeamWindowMinute is the minute's update
 // of the 100 rows in a window already shown. Closing and deleting it is not timed.
 #include "windows/TeamFrmUnit.h"
 
@@ -54,7 +54,7 @@ void TeamFirstShow(benchmark::State& state) {
 BENCHMARK(TeamFirstShow)->Name("TeamFirstShowCold")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TeamFirstShow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void TeamMinute(benchmark::State& state) {
+void TeamWindowMinute(benchmark::State& state) {
     EnsureProgram();
     TeamFrmUnit::TTeamFrm w(nullptr);
     w.show();
@@ -63,6 +63,6 @@ void TeamMinute(benchmark::State& state) {
         w.Refresh();
     w.hide();
 }
-BENCHMARK(TeamMinute)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TeamWindowMinute)->Unit(benchmark::kMicrosecond);
 
 } // namespace
