@@ -15,6 +15,7 @@
 #include "windows/PlannerFrmUnit.h"
 #include "windows/SearchFrmUnit.h"
 #include "windows/SettingsFrmUnit.h"
+#include "windows/TeamFrmUnit.h"
 #include "windows/WindowParts.h"
 #include "zones/AirportZones.h"
 
@@ -137,6 +138,8 @@ void CreateWindows() {
 }
 
 void DestroyWindows() {
+    delete TeamFrmUnit::TeamFrm;
+    TeamFrmUnit::TeamFrm = nullptr;
     delete PlannerFrmUnit::PlanFrm;
     PlannerFrmUnit::PlanFrm = nullptr;
     delete FlightFrmUnit::FlightFrm;
@@ -540,6 +543,7 @@ void TMeridelFrm::AddCommandItems(QMenu& menu, bool fromTray) {
     add(QStringLiteral("&Settings"), QStringLiteral("Alt+S"), [this] { SettingsBtn->click(); });
     add(QStringLiteral("F&light times..."), QString(), [this] { FlightTimesClick(); });
     add(QStringLiteral("Day &planner"), QString(), [this] { DayPlannerClick(); });
+    add(QStringLiteral("T&eam"), QString(), [this] { TeamClick(); });
 }
 
 QAction* TMeridelFrm::AddKeepInTrayItem(QMenu& menu) {
@@ -651,6 +655,27 @@ void TMeridelFrm::DayPlannerClick() {
         ShowModalThenReturn(PlannerFrmUnit::PlanFrm, this);
     if (!ShiftMode)
         City1ApcB->setFocus(Qt::OtherFocusReason);
+}
+
+void TMeridelFrm::TeamClick() {
+    // Most runs never open it: it is made on first use, not with the others at start.
+    if (!TeamFrmUnit::TeamFrm)
+        TeamFrmUnit::TeamFrm = new TeamFrmUnit::TTeamFrm(nullptr);
+    ShowModalThenReturn(TeamFrmUnit::TeamFrm, this);
+    // The chosen member's code goes into the second city as a code chosen in the search window does.
+    if (const int index = TeamFrmUnit::TeamFrm ? TeamFrmUnit::TeamFrm->ChosenIndex() : 0; index > 0) {
+        City2Typed.clear();
+        City2Index = index;
+        ShowAirport(City2ApcB, City2Name_F, City2Index);
+        SelectAll(City2ApcB);
+        if (ShiftMode)
+            TimeCalcTBChange();
+        else
+            Timer1Timer();
+        City2ApcB->setFocus(Qt::OtherFocusReason);
+    } else if (!ShiftMode) {
+        City1ApcB->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool TMeridelFrm::ShowInShifter(FlightTimes::UtcTime utc) {

@@ -50,8 +50,8 @@ void RefreshClocks(double moment);
 // InstallQtPlatform puts in the real seams (sound, boxes, end of the event loop), the fonts
 // and the handlers of SIGTERM, SIGINT and SIGHUP; CreateWindows creates the main window (its
 // constructor runs FormCreate), then the settings, help, search, flight times and day planner
-// windows, and shows the main window; DestroyWindows deletes them in the reverse order, the main
-// window last (FormDestroy writes the settings file).
+// windows, and shows the main window (the team window waits until it is first opened); DestroyWindows
+// deletes them in the reverse order, the main window last (FormDestroy writes the settings file).
 void InstallQtPlatform(QApplication& app);
 void LoadFonts();
 
@@ -134,6 +134,8 @@ class TMeridelFrm : public QWidget {
     void FlightTimesClick();
     // The day planner window; Enter on one of its hours comes back through ShowInShifter.
     void DayPlannerClick();
+    // The team window, created the first time it is opened; Enter on a member puts its code into City2.
+    void TeamClick();
     // Turns the time shifter on (if off) at the slider position nearest the instant; false, with
     // nothing changed, when that lies beyond the slider's week.
     bool ShowInShifter(FlightTimes::UtcTime utc);

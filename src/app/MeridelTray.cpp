@@ -7,6 +7,8 @@
 #include "platform.h"
 #include "settings/INIUnit.h"
 #include "shared/CodeEntry.h"
+#include "team/Team.h"
+#include "windows/TeamFrmUnit.h"
 #include "zones/AirportZones.h"
 
 #include <QAction>
@@ -22,6 +24,26 @@
 
 namespace MeridelFrmUnit {
 namespace {
+
+// The team's lines as the team window's rows show them now: every member counted, the first few
+// worked out.
+TrayTeam TeamNow() {
+    TrayTeam team;
+    if (!INIUnit::Settings.TeamLines || INIUnit::Settings.TeamLines->empty())
+        return team;
+    const Team::Roster roster = Team::ReadRoster(*INIUnit::Settings.TeamLines);
+    const std::vector<const Team::Member*> members = roster.Members();
+    team.members = members.size();
+    const TeamFrmUnit::Moment moment = TeamFrmUnit::MomentNow();
+    for (std::size_t i = 0; i < members.size() && i < kTrayMembers; ++i) {
+        const Team::Member* m = members[i];
+        const Team::Now now = Team::At(*m, moment.utc, moment.pcOffset);
+        team.lines.push_back(TrayMemberLine(Team::ShownLabel(m->label), AirportData::AirportCode(m->index),
+                                            TeamFrmUnit::TimeText(now).toStdString(),
+                                            TeamFrmUnit::DayMark(now).toStdString(), Team::WorkText(now.work)));
+    }
+    return team;
+}
 
 // The clocks as the window's rows would show them now, live even while the shifter holds the
 // window's clocks: the tray answers "what time is it there".
@@ -40,7 +62,7 @@ std::string TrayToolTipNow() {
     }};
     for (TrayClock& c : clocks)
         Clock::FormatRow(c.row, s.DateFormat, s.TimeFormat, ClockFormat);
-    return TrayToolTipText(clocks, base.utc);
+    return TrayToolTipText(clocks, base.utc, TeamNow());
 }
 
 constexpr double kMsPerDay = 86400000.0;
@@ -49,7 +71,20 @@ constexpr int kPastTheMinuteMs = 20;
 
 } // namespace
 
-std::string TrayToolTipText(const std::array<TrayClock, 3>& clocks, double utc) {
+std::string TrayMemberLine(std::string_view label, std::string_view code, std::string_view time,
+                           std::string_view dayMark, std::string_view work) {
+    std::string line(label);
+    // A control byte of a hand-written label must not break the tooltip's lines.
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
+    line.append(", ").append(code).append(" ").append(time);
+    if (!dayMark.empty())
+        line.append(" ").append(dayMark);
+    return line.append(", ").append(work);
+}
+
+std::string TrayToolTipText(const std::array<TrayClock, 3>& clocks, double utc, const TrayTeam& team) {
     const double localDay = std::floor(clocks[0].row.shown);
     std::string text;
     for (const TrayClock& c : clocks) {
@@ -60,7 +95,12 @@ std::string TrayToolTipText(const std::array<TrayClock, 3>& clocks, double utc) 
             text += " DST";
         text += '\n';
     }
-    return text + "UTC " + Clock::FormatDateTime("hh:nn", utc);
+    text += "UTC " + Clock::FormatDateTime("hh:nn", utc);
+    for (std::size_t i = 0; i < team.lines.size() && i < kTrayMembers; ++i)
+        text += '\n' + team.lines[i];
+    if (team.members > kTrayMembers)
+        text += "\nand " + std::to_string(team.members - kTrayMembers) + " more";
+    return text;
 }
 
 int MsToNextMinute(double now) {

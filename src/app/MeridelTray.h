@@ -12,7 +12,10 @@
 #include <QTimer>
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -29,8 +32,19 @@ struct TrayClock {
 };
 
 // The tooltip: a line per clock (code, time, the date when it is not the first clock's,
-// "DST" while saving is in effect), then "UTC HH:MM" on the 24-hour clock.
-std::string TrayToolTipText(const std::array<TrayClock, 3>& clocks, double utc);
+// "DST" while saving is in effect), then "UTC HH:MM" on the 24-hour clock, then the team: the
+// first kTrayMembers of its lines (TrayMemberLine), and "and N more" for the rest of its members.
+constexpr std::size_t kTrayMembers = 10;
+struct TrayTeam {
+    std::vector<std::string> lines; // the first members'
+    std::size_t members = 0;        // all of them
+};
+std::string TrayToolTipText(const std::array<TrayClock, 3>& clocks, double utc, const TrayTeam& team = {});
+
+// A member's line: "Alice, JFK 9:14 AM, at work"; the member's weekday after the time where its
+// date is not the PC's ("Ops, SYD 4:14 AM Wed, off").
+std::string TrayMemberLine(std::string_view label, std::string_view code, std::string_view time,
+                           std::string_view dayMark, std::string_view work);
 
 // Milliseconds from a local date-time to just past the start of the next minute.
 int MsToNextMinute(double now);

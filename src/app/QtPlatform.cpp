@@ -75,28 +75,35 @@ void KeepLinesWhole(QMessageBox& box) {
     label->setMinimumWidth(std::min(widest + 1, room));
 }
 
-void ShowBox(QMessageBox::Icon icon, const std::string& message) {
+// The box's answer: the button pressed, No for a question nobody was left to answer.
+QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const std::string& message,
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok) {
     QString text = ToQString(message);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // Once a signal has asked for the end, a box would hold the program for ever (a logout
     // leaves no one to click OK): the message goes to stderr instead.
     if (g_signalled) {
         ToStderr(text);
-        return;
+        return QMessageBox::No;
     }
-    QWidget* parent = MeridelFrm && MeridelFrm->isVisible() ? MeridelFrm : nullptr;
-    QMessageBox box(icon, QStringLiteral("Meridel"), text, QMessageBox::Ok, parent);
+    // A question comes from the window the user is in, often a secondary one: it stands over it.
+    QWidget* active = buttons != QMessageBox::Ok ? QApplication::activeWindow() : nullptr;
+    QWidget* parent = active && active->isVisible()           ? active
+                      : MeridelFrm && MeridelFrm->isVisible() ? MeridelFrm
+                                                              : nullptr;
+    QMessageBox box(icon, QStringLiteral("Meridel"), text, buttons, parent);
     box.setTextFormat(Qt::PlainText);        // the text may quote the user's own lines
     box.setFont(WindowParts::ArialFont(15)); // not the desktop's default, monospaced on a bare system
     KeepLinesWhole(box);
     ++g_boxesOpen;
-    box.exec();
+    const int answer = box.exec();
     if (g_signalled) // closed by the signal, perhaps unread
         ToStderr(text);
     if (--g_boxesOpen == 0 && g_endAfterBox) {
         g_endAfterBox = false;
         PostEnd();
     }
+    return g_signalled ? QMessageBox::No : static_cast<QMessageBox::StandardButton>(answer);
 }
 
 // The first character of a Qt date or time pattern that is not a field letter or a quote.
@@ -148,6 +155,9 @@ void InstallQtPlatform(QApplication& app) {
     seams.playAsterisk = PlayAsteriskSound;
     seams.showFatal = [](const std::string& m) { ShowBox(QMessageBox::Critical, m); };
     seams.showInfo = [](const std::string& m) { ShowBox(QMessageBox::Information, m); };
+    seams.askYesNo = [](const std::string& m) {
+        return ShowBox(QMessageBox::Question, m, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
     // A request made before the event loop runs (a failure during start-up) is queued and ends
     // the loop as soon as it starts.
     seams.endRequested = PostEnd;

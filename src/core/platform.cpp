@@ -187,6 +187,10 @@ Seams Defaults() {
     s.utcNow = SystemUtcNow;
     s.pcZone = SystemPcZone;
     s.localOffsetAt = SystemLocalOffsetAt;
+    s.askYesNo = [](const std::string& q) {
+        std::cerr << q << '\n';
+        return false;
+    };
     return s;
 }
 
@@ -222,6 +226,8 @@ void Install(Seams seams) {
         seams.pcZone = d.pcZone;
     if (!seams.localOffsetAt)
         seams.localOffsetAt = d.localOffsetAt;
+    if (!seams.askYesNo)
+        seams.askYesNo = d.askYesNo;
     g_seams = std::move(seams);
 }
 
@@ -242,6 +248,7 @@ double UtcNow() { return g_seams.utcNow(); }
 std::string PcZone() { return g_seams.pcZone(); }
 
 std::optional<int> LocalOffsetAt(std::int64_t utcSeconds) { return g_seams.localOffsetAt(utcSeconds); }
+bool AskYesNo(const std::string& question) { return g_seams.askYesNo(question); }
 
 TzSource TzSourceOf(const char* tz, const std::string& zoneFolder, const std::string& systemName) {
     if (!tz)

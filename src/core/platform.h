@@ -36,6 +36,9 @@ struct Seams {
     // The PC's UTC offset in seconds (east positive) at an instant (seconds since 1970 UTC), as
     // the C library's local time has it (localtime_r, tm_gmtoff); empty when it cannot say.
     std::function<std::optional<int>(std::int64_t)> localOffsetAt;
+    // Modal box with Yes and No, for a change the user asked for that cannot be undone: true for
+    // Yes. With nobody to answer (the terminal companion, the defaults) the answer is No.
+    std::function<bool(const std::string&)> askYesNo;
 };
 
 // The defaults: no sound, boxes on stderr, the system clock and time zone, the XDG folder,
@@ -59,6 +62,7 @@ int RenameFile(const std::string& from, const std::string& to);
 double UtcNow();
 std::string PcZone();
 std::optional<int> LocalOffsetAt(std::int64_t utcSeconds);
+bool AskYesNo(const std::string& question);
 
 // The zone file the C library reads for a TZ value, and the zone that value names. Pure, for
 // tests. tz null (TZ unset) is the system's zone: /etc/localtime, named by its link or

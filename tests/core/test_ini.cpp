@@ -668,6 +668,34 @@ TEST_F(SettingsFile, PlannerPlaceIsWrittenOnlyOnceKnown) {
     EXPECT_EQ(Show(ReadFile()), Show(kExampleSettings + "PlanTop=300\r\nPlanLeft=40\r\n"));
 }
 
+// The team window's place is kept the same way, after the planner's.
+TEST_F(SettingsFile, TeamPlaceIsWrittenOnlyOnceKnown) {
+    WriteFile("[Settings]\nLocalCity=JFK\nPlanTop=3\nPlanLeft=4\n");
+    INIUnit::LoadSettings();
+    EXPECT_EQ(INIUnit::Settings.TeamTop, std::nullopt);
+    EXPECT_EQ(INIUnit::Settings.TeamLeft, std::nullopt);
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    EXPECT_EQ(AsciiLower(ReadFile()).find("team"), std::string::npos) << Show(ReadFile());
+
+    WriteFile("[Settings]\nLocalCity=JFK\nteamtop=-40\nTeamLeft=1900\n");
+    INIUnit::ResetForTests();
+    INIUnit::LoadSettings();
+    EXPECT_EQ(INIUnit::Settings.TeamTop, -40);
+    EXPECT_EQ(INIUnit::Settings.TeamLeft, 1900);
+
+    fs::remove(Path());
+    INIUnit::ResetForTests();
+    offset_ = -8;
+    INIUnit::LoadSettings();
+    INIUnit::Settings.TeamTop = 120;
+    INIUnit::Settings.TeamLeft = 60;
+    INIUnit::Settings.PlanTop = 300;
+    INIUnit::Settings.PlanLeft = 40;
+    ASSERT_TRUE(INIUnit::SaveSettings());
+    EXPECT_EQ(Show(ReadFile()),
+              Show(kExampleSettings + "PlanTop=300\r\nPlanLeft=40\r\nTeamTop=120\r\nTeamLeft=60\r\n"));
+}
+
 TEST_F(SettingsFile, SwitchesSetOnAFirstRunComeAfterTheFifteenKeys) {
     offset_ = -8;
     INIUnit::LoadSettings();

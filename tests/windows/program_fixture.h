@@ -37,6 +37,8 @@ struct Recorded {
     int asterisks = 0;
     std::vector<std::string> fatal;
     std::vector<std::string> info;
+    std::vector<std::string> questions;
+    bool answerYes = false; // how the Yes/No boxes are answered
 };
 
 inline Recorded& Record() {
@@ -53,6 +55,10 @@ inline Platform::Seams RecordingSeams() {
     seams.playAsterisk = [] { ++Record().asterisks; };
     seams.showFatal = [](const std::string& m) { Record().fatal.push_back(m); };
     seams.showInfo = [](const std::string& m) { Record().info.push_back(m); };
+    seams.askYesNo = [](const std::string& m) {
+        Record().questions.push_back(m);
+        return Record().answerYes;
+    };
     seams.localNow = [] { return Now(); };
     seams.standardOffsetHours = [] { return -8.0; };
     return seams;

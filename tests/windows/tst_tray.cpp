@@ -26,6 +26,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 using namespace MeridelFrmUnit;
@@ -77,6 +78,7 @@ class TestTray : public QObject {
     ProgramFixture::Sandbox sandbox_;
     QTemporaryDir config_; // XDG_CONFIG_HOME: where the autostart entry goes
     double now_ = 0;
+    std::optional<double> utc_; // the PC's clock in UTC, where a test needs it (the team's clocks)
     QStringList infos_;
 
     TMeridelFrm* frm() const { return MeridelFrm; }
@@ -88,6 +90,8 @@ class TestTray : public QObject {
         sandbox_.writeIni(settings);
         Platform::Seams s = ProgramFixture::RecordingSeams();
         s.localNow = [this] { return now_; };
+        if (utc_)
+            s.utcNow = [this] { return *utc_; };
         s.showInfo = [this](const std::string& m) { infos_ << QString::fromStdString(m); };
         sandbox_.install(std::move(s));
         CreateWindows();
@@ -133,6 +137,7 @@ class TestTray : public QObject {
 
     void init() {
         now_ = At(2012, 7, 1, 20, 0);
+        utc_.reset();
         infos_.clear();
         QDir(config_.path()).removeRecursively();
         QDir().mkpath(config_.path());
@@ -232,6 +237,42 @@ class TestTray : public QObject {
         QCOMPARE(minute->interval(), 50020);
     }
 
+    // After the clocks, the team: a line per member (an unreadable line is none), the first ten.
+    void toolTipListsTheTeam_data() {
+        QTest::addColumn<QByteArray>("team");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("no team") << QByteArray() << QStringList{};
+        // Israel has no daylight saving in the tests' zones before 2013.
+        QTest::newRow("a day ahead, an unreadable line between")
+            << QByteArray("[team]\r\n=tlv,Dana,09:00-18:00,sun-thu\r\n=XQZ,Nobody\r\n=JFK,Alice\r\n")
+            << QStringList{"Dana, TLV 5:00 AM Mon, off", "Alice, JFK 11:00 PM, weekend"};
+        QByteArray twelve = "[team]\r\n";
+        QStringList ten;
+        for (int i = 1; i <= 12; ++i) {
+            twelve += "=JFK,Member " + QByteArray::number(i) + "\r\n";
+            if (i <= 10)
+                ten << QStringLiteral("Member %1, JFK 11:00 PM, weekend").arg(i);
+        }
+        QTest::newRow("the first ten of twelve") << twelve << (ten << QStringLiteral("and 2 more"));
+    }
+
+    void toolTipListsTheTeam() {
+        QFETCH(QByteArray, team);
+        QFETCH(QStringList, lines);
+        now_ = At(2012, 7, 1, 20, 0); // Sunday evening in Seattle (PDT)
+        utc_ = At(2012, 7, 2, 3, 0);
+        start("[Settings]\r\nLocalCity=SEA\r\nCity1=LHR\r\nCity2=KTM\r\nTrayIcon=1\r\n" + team);
+        const QStringList tip = tray()->Icon()->toolTip().split(QLatin1Char('\n'));
+        QCOMPARE(tip.value(3), QStringLiteral("UTC 03:00"));
+        QCOMPARE(tip.mid(4), lines);
+    }
+
+    // A label's control bytes never break the tooltip into more lines.
+    void memberLineIsOneLine() {
+        QCOMPARE(TrayMemberLine("On\ncall\t1", "SYD", "4:00 AM", "Wed", "off"),
+                 std::string("On call 1, SYD 4:00 AM Wed, off"));
+    }
+
     // ---- menus --------------------------------------------------------------------------
 
     void trayMenuOffersTheCommands() {
@@ -240,7 +281,7 @@ class TestTray : public QObject {
         QCOMPARE(tray()->Icon()->contextMenu(), menu);
         emit menu->aboutToShow();
         QCOMPARE(Texts(menu), (QStringList{"&Help", "&Find an airport", "&Time shifter", "&Settings",
-                                           "F&light times...", "Day &planner", "", "&Keep in the tray",
+                                           "F&light times...", "Day &planner", "T&eam", "", "&Keep in the tray",
                                            "Start with my &desktop session", "", "H&ide", "E&xit"}));
         frm()->hide();
         // A command from the tray brings the window up first.
@@ -267,9 +308,10 @@ class TestTray : public QObject {
             autostartChecked = Item(menu, "AutostartItem")->isChecked();
             QVERIFY(menu->toolTipsVisible());
         });
-        QCOMPARE(texts, (QStringList{"&Help\tAlt+H", "&Find an airport\tAlt+F", "&Time shifter\tAlt+T",
-                                     "&Settings\tAlt+S", "F&light times...", "Day &planner", "", "&Keep in the tray",
-                                     "Start with my &desktop session", "", "&Minimize", "E&xit\tEsc"}));
+        QCOMPARE(texts,
+                 (QStringList{"&Help\tAlt+H", "&Find an airport\tAlt+F", "&Time shifter\tAlt+T", "&Settings\tAlt+S",
+                              "F&light times...", "Day &planner", "T&eam", "", "&Keep in the tray",
+                              "Start with my &desktop session", "", "&Minimize", "E&xit\tEsc"}));
         // No tray here: the item says why it is greyed.
         QVERIFY(!keepChecked);
         QVERIFY(!keepEnabled);

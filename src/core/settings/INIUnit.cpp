@@ -78,6 +78,8 @@ struct PlaceKeyDef {
 const PlaceKeyDef kPlaceKeys[] = {
     {"PlanTop", &INIUnitT::PlanTop},
     {"PlanLeft", &INIUnitT::PlanLeft},
+    {"TeamTop", &INIUnitT::TeamTop},
+    {"TeamLeft", &INIUnitT::TeamLeft},
 };
 
 std::string SettingsFolderWithSlash() {

@@ -39,6 +39,9 @@ struct INIUnitT {
     // the planner has been opened, and only then written.
     std::optional<std::int32_t> PlanTop;
     std::optional<std::int32_t> PlanLeft;
+    // [Settings] TeamTop and TeamLeft: the team window's place, kept like PlanTop and PlanLeft.
+    std::optional<std::int32_t> TeamTop;
+    std::optional<std::int32_t> TeamLeft;
     // [team]: each line's text (what follows its "="), in file order, readable or not (Team reads
     // them). Present only when the file has the section or the program has added to it; written
     // back only when changed, lines as they were read wherever their text is unchanged.
