@@ -71,11 +71,8 @@ int ExactTableCode(const std::string& code) {
     return AsciiText::SameNoCase(AirportData::AirportCode(pos), code) ? pos : 0;
 }
 
-// A code given on the command line: the table's code, or a built-in airport's four-letter ICAO
-// code (the table's own codes are three characters, so the two never meet).
-int ExactAirport(const std::string& code) {
-    return code.size() == 4 ? AirportData::FindIcao(code) : ExactTableCode(code);
-}
+// A code given on the command line: the table's code, or a built-in airport's four-letter ICAO code.
+int ExactAirport(const std::string& code) { return AirportData::FindCodeOrIcao(code); }
 
 struct CodeRequest {
     std::string code;

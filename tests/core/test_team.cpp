@@ -58,6 +58,8 @@ TEST_F(TeamTest, GoodLinesReadAsTheirMembers) {
         {"LHR,Weekenders,,Fri-Mon", "LHR", "Weekenders", 540, 1020, false, true, "Fri Sat Sun Mon"},
         // Empty optional fields keep the defaults.
         {"LHR,Blank fields,,", "LHR", "Blank fields", 540, 1020, false, false, nullptr},
+        // A four-letter ICAO code names the same airport.
+        {"egll,Tower", "LHR", "Tower", 540, 1020, false, false, nullptr},
         // The [airports] quoting: either quote, a doubled quote inside, an apostrophe unquoted.
         {"LHR,'Ops, \"night\" desk'", "LHR", "Ops, \"night\" desk", 540, 1020, false, false, nullptr},
         {"LHR,\"Say \"\"hi\"\", Bob\"", "LHR", "Say \"hi\", Bob", 540, 1020, false, false, nullptr},
@@ -89,6 +91,7 @@ TEST_F(TeamTest, BadLinesSayWhatIsWrong) {
     const std::pair<std::string, std::string> cases[] = {
         {"XYZ,Alice", "unknown airport code \"XYZ\""},
         {"JFKX,Alice", "unknown airport code \"JFKX\""},
+        {"ZZZZ,Alice", "unknown airport code \"ZZZZ\""},
         {"JF,Alice", "unknown airport code \"JF\""},
         {"\xF0\x9F\x98\x80,Alice", "unknown airport code \"\xF0\x9F\x98\x80\""}, // 4 bytes of UTF-8
         {"JFK", "no label after the airport code \"JFK\""},

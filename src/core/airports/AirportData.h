@@ -113,6 +113,9 @@ std::string IcaoCode(int pos);
 // The working-table position of the built-in airport whose ICAO code is text (four letters,
 // any case); 0 when no row has it or a user entry has replaced that row.
 int FindIcao(std::string_view text);
+// A code as a person gives it: the table's own (exactly, any letter case), or a built-in airport's
+// four-letter ICAO code; 0 when it is neither.
+int FindCodeOrIcao(std::string_view code);
 // The search filter of the search window and meridel-cli --find: the list line, upper-cased,
 // contains upperText (already upper-cased), or upperText is the position's ICAO code. Only a
 // whole ICAO code finds a row, so a few letters find the same lines as before.

@@ -62,4 +62,9 @@ bool SearchMatches(int pos, std::string_view upperText) {
            RowIcao(static_cast<std::size_t>(row - 1)) == upperText;
 }
 
+int FindCodeOrIcao(std::string_view code) {
+    // The table's own codes are three characters, so the two never meet.
+    return code.size() == 4 ? FindIcao(code) : ExactAirport(code);
+}
+
 } // namespace AirportData

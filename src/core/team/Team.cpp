@@ -215,7 +215,7 @@ Line ReadLine(std::string text) {
     if (code.empty())
         return fail("no airport code at the start: " + std::string(kShape));
     Member m;
-    m.index = AirportData::ExactAirport(code);
+    m.index = AirportData::FindCodeOrIcao(code);
     if (m.index == 0)
         return fail("unknown airport code " + Echo(code));
     if (comma == std::string_view::npos)
