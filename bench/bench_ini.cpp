@@ -5,6 +5,8 @@
 #include "settings/INIUnit.h"
 #include "settings/IniFile.h"
 
+#include "settings_folder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -26,16 +28,12 @@ std::string TwoHundredAirports() {
 }
 
 void BM_LoadSaveSettings(benchmark::State& state) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "meridel-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) {
+    const BenchSettingsFolder settings;
+    if (!settings.Made()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::string folder = tmpl + "/";
-    Platform::Seams seams;
-    seams.settingsFolder = [folder] { return folder; };
-    seams.showInfo = [](const std::string&) {};
-    Platform::Install(seams);
+    const std::string folder = settings.Folder();
     std::ofstream(folder + "meridel.ini", std::ios::binary) << TwoHundredAirports();
 
     for (auto _ : state) {
@@ -46,9 +44,6 @@ void BM_LoadSaveSettings(benchmark::State& state) {
             break;
         }
     }
-    Platform::Install(Platform::Defaults());
-    INIUnit::ResetForTests();
-    std::filesystem::remove_all(tmpl);
 }
 BENCHMARK(BM_LoadSaveSettings)->Unit(benchmark::kMicrosecond);
 

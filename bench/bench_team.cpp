@@ -9,6 +9,8 @@
 #include "settings/INIUnit.h"
 #include "team/Team.h"
 
+#include "settings_folder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -60,16 +62,12 @@ BENCHMARK(BM_TeamMinute)->Unit(benchmark::kMicrosecond);
 
 // The settings file with [team] of 10 000 lines read, and its lines read into the roster.
 void BM_ReadTeam10000(benchmark::State& state) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "meridel-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) {
+    const BenchSettingsFolder settings;
+    if (!settings.Made()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::string folder = tmpl + "/";
-    Platform::Seams seams;
-    seams.settingsFolder = [folder] { return folder; };
-    seams.showInfo = [](const std::string&) {};
-    Platform::Install(seams);
+    const std::string folder = settings.Folder();
     Prepare();
     std::string file = "[Settings]\r\nLocalCity=LHR\r\nCity1=JFK\r\nCity2=SYD\r\n\r\n[team]\r\n";
     for (const std::string& line : TeamLines(10000))
@@ -81,9 +79,6 @@ void BM_ReadTeam10000(benchmark::State& state) {
         const Team::Roster roster = Team::ReadRoster(*INIUnit::Settings.TeamLines);
         benchmark::DoNotOptimize(roster.leftOut);
     }
-    Platform::Install(Platform::Defaults());
-    INIUnit::ResetForTests();
-    std::filesystem::remove_all(tmpl);
 }
 BENCHMARK(BM_ReadTeam10000)->Unit(benchmark::kMillisecond);
 
