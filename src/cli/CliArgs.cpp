@@ -87,7 +87,7 @@ enum Mark : unsigned {
     kFind = 1u << 3,
     kAudit = 1u << 4,
     kFlight = 1u << 5,
-    kFlightValue = 1u << 6, // --depart, --arrive, --duration, --later
+    kFlightValue = 1u << 6, // --depart, --arrive, --duration, --later, --night
     kSun = 1u << 7,
     kPlan = 1u << 8,
     kTeam = 1u << 9,
@@ -233,6 +233,28 @@ constexpr OptionDef kOptions[] = {
                            : "--duration: expected hours and minutes as H:MM, from 0:00 to 99:59, got " + Quoted(value);
      }},
     {"--later", Value::None, kFlightValue, "", "", Switch<&Options::later>},
+    // An optional value is read only in the same word: a next word would be an airport code
+    // (FAA is one).
+    {"--night", Value::Optional, kFlightValue, "--night[=RULE]",
+     "with --flight: the time flown at night under RULE (faa,\n"
+     "easa or uk; default faa), the aircraft flying the great\n"
+     "circle at constant speed, the sun at its position at sea\n"
+     "level. faa and easa: the sun's centre below -6 degrees\n"
+     "(civil twilight). uk: from 30 minutes after sunset to 30\n"
+     "minutes before sunrise at the aircraft's position, read as:\n"
+     "at the place it is over, the sun's centre below -0.833\n"
+     "degrees from 30 minutes before that instant to 30 after.\n"
+     "Also whether the take-off and the landing are at night by\n"
+     "RULE, and for FAA night currency (from 1 hour after sunset\n"
+     "to 1 hour before sunrise at the airport). With --json:\n"
+     "night {rule, minutes, stretches [{start_utc, end_utc}],\n"
+     "takeoff_night, landing_night, takeoff_currency,\n"
+     "landing_currency}; for an airport of your own (no\n"
+     "position) night is null and night_reason says why\n",
+     [](Options& o, std::string_view, const std::string& value, bool hasValue) {
+         o.night = hasValue ? FlightNight::ParseRule(value) : FlightNight::Rule::Faa;
+         return o.night ? std::string() : "--night: expected faa, easa or uk, got " + Quoted(value);
+     }},
     {"--sun", Value::Required, kSun, "--sun CODE [DATE]",
      "sun times at a built-in airport on DATE (YYYY-MM-DD;\n"
      "default: today there), in its local time: dawn and dusk\n"
@@ -439,7 +461,7 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
         return r;
     }
     if (has(kFlightValue)) {
-        r.error = WithHelp("--depart, --arrive, --duration and --later go with --flight");
+        r.error = WithHelp("--depart, --arrive, --duration, --later and --night go with --flight");
         return r;
     }
     if (has(kAudit) && (has(kList | kFind | kClockOption) || !o.codes.empty() || o.limit)) {
@@ -465,6 +487,7 @@ std::string HelpText() {
        meridel-cli --list
        meridel-cli --audit [YEAR]
        meridel-cli --flight FROM TO [--depart T] [--duration H:MM] [--arrive T]
+                    [--night[=RULE]]
        meridel-cli --sun CODE [DATE]
        meridel-cli --plan [DATE] [CODE...]
        meridel-cli --team

@@ -3,6 +3,8 @@
 // The command line of meridel-cli: options, their values checked strictly, and what to do.
 #pragma once
 
+#include "sun/FlightNight.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -32,6 +34,8 @@ struct Options {
     std::optional<std::chrono::local_time<std::chrono::minutes>> depart, arrive;
     std::optional<std::chrono::minutes> duration;
     bool later = false; // a given local time in an overlap: the later reading
+    // --night[=RULE]: the flight's night time under that rule (faa when none is named).
+    std::optional<FlightNight::Rule> night;
     // --sun CODE [DATE]: the airport, and the local date there (none: today there).
     std::string sunCode;
     std::optional<std::chrono::year_month_day> sunDate;

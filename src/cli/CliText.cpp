@@ -157,4 +157,6 @@ std::string IsoUtc(double dateTime) {
     return date::format("%FT%TZ", second);
 }
 
+std::string IsoUtcSeconds(std::chrono::sys_seconds instant) { return date::format("%FT%TZ", instant); }
+
 } // namespace Cli

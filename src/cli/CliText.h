@@ -4,6 +4,7 @@
 // and the ISO 8601 form of a day count.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -32,5 +33,7 @@ std::size_t DisplayWidth(std::string_view text);
 
 // "2012-07-02T03:00:00Z"; ".mmm" before the Z only when the milliseconds are not zero.
 std::string IsoUtc(double dateTime);
+// An instant to the second: "2026-06-15T14:02:11Z".
+std::string IsoUtcSeconds(std::chrono::sys_seconds instant);
 
 } // namespace Cli

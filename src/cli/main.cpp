@@ -15,6 +15,7 @@
 #include "platform.h"
 #include "settings/INIUnit.h"
 #include "sun/AirportPositions.h"
+#include "sun/FlightNight.h"
 #include "sun/SunTimes.h"
 #include "team/Team.h"
 #include "text/AsciiText.h"
@@ -336,6 +337,22 @@ int RunFlight(const Cli::Options& o) {
     }
     const bool ambiguous = r.departure.ambiguous || r.arrival.ambiguous;
 
+    // The night, when asked for: none, with the reason, for an airport without a position.
+    std::optional<FlightNight::Night> night;
+    std::string noNight;
+    if (o.night) {
+        const auto fromAt = AirportPositions::PositionAt(from), toAt = AirportPositions::PositionAt(to);
+        if (fromAt && toAt) {
+            const auto instant = [](FlightTimes::UtcTime t) {
+                return std::chrono::time_point_cast<std::chrono::seconds>(t);
+            };
+            night =
+                FlightNight::NightOfFlight(*o.night, *fromAt, *toAt, instant(r.departure.utc), instant(r.arrival.utc));
+        } else {
+            noNight = FlightNight::NoPositionText(fromAt ? toCode : fromCode);
+        }
+    }
+
     if (o.json) {
         const auto place = [](const End& e) {
             return "{\"code\": " + Cli::JsonString(AirportData::AirportCode(e.pos)) +
@@ -351,7 +368,27 @@ int RunFlight(const Cli::Options& o) {
         std::cout << "{\"from\": " << place(ends[0]) << ", \"to\": " << place(ends[1])
                   << ", \"departure\": " << moment(ends[0]) << ", \"arrival\": " << moment(ends[1])
                   << ", \"duration_minutes\": " << r.duration.count() << ", \"day_change\": " << r.dayChange
-                  << ", \"ambiguous\": " << (ambiguous ? "true" : "false") << "}\n";
+                  << ", \"ambiguous\": " << (ambiguous ? "true" : "false");
+        if (o.night) {
+            std::cout << ", \"night\": ";
+            if (night) {
+                const auto flag = [](bool b) { return b ? "true" : "false"; };
+                std::cout << "{\"rule\": " << Cli::JsonString(FlightNight::RuleName(night->rule))
+                          << ", \"minutes\": " << night->Minutes().count() << ", \"stretches\": [";
+                for (std::size_t k = 0; k < night->stretches.size(); ++k)
+                    std::cout << (k ? ", " : "")
+                              << "{\"start_utc\": " << Cli::JsonString(Cli::IsoUtcSeconds(night->stretches[k].start))
+                              << ", \"end_utc\": " << Cli::JsonString(Cli::IsoUtcSeconds(night->stretches[k].end))
+                              << "}";
+                std::cout << "], \"takeoff_night\": " << flag(night->takeoffNight)
+                          << ", \"landing_night\": " << flag(night->landingNight)
+                          << ", \"takeoff_currency\": " << flag(night->takeoffCurrency)
+                          << ", \"landing_currency\": " << flag(night->landingCurrency) << "}";
+            } else {
+                std::cout << "null, \"night_reason\": " << Cli::JsonString(noNight);
+            }
+        }
+        std::cout << "}\n";
         return 0;
     }
 
@@ -375,6 +412,12 @@ int RunFlight(const Cli::Options& o) {
         if (k == 0)
             std::cout << PadRight("Flight time", 16) << FlightTimes::DurationText(r.duration) << '\n';
     }
+    if (night)
+        std::cout << FlightNight::NightText(*night) << '\n'
+                  << FlightNight::TakeoffText(*night) << '\n'
+                  << FlightNight::LandingText(*night) << '\n';
+    else if (o.night)
+        std::cout << Cli::ForTerminal(noNight) << '\n';
     if (r.departure.ambiguous)
         std::cout << "Note: " << FlightTimes::OverlapText(Cli::ForTerminal(fromCode), *o.depart, r.departure) << '\n';
     if (r.arrival.ambiguous)

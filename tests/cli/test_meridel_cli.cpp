@@ -550,6 +550,11 @@ INSTANTIATE_TEST_SUITE_P(
                       IcaoCase{"Flight",
                                {"--flight", "KSEA", "EGLL", "--depart", "2026-03-28 21:00", "--duration", "9:10"},
                                {"--flight", "SEA", "LHR", "--depart", "2026-03-28 21:00", "--duration", "9:10"}},
+                      IcaoCase{"FlightNight",
+                               {"--flight", "KSEA", "EGLL", "--depart", "2026-03-28 21:00", "--duration", "9:10",
+                                "--night", "--json"},
+                               {"--flight", "SEA", "LHR", "--depart", "2026-03-28 21:00", "--duration", "9:10",
+                                "--night", "--json"}},
                       IcaoCase{"Sun", {"--sun", "egll", "2026-06-21"}, {"--sun", "LHR", "2026-06-21"}},
                       IcaoCase{"PlanLocal",
                                {"--plan", "2026-01-14", "--local", "EGLL", "KJFK", "YSSY"},
@@ -988,6 +993,67 @@ TEST_F(CliTest, FlightJsonHasItsFieldsInOrder) {
     }
 }
 
+// Hong Kong to Sydney overnight, 20:35 HKT to 07:50 AEST (12:35 to 21:50 UTC): 8:05 of night by
+// civil twilight (PyEphem along the same great circle: 485.3 minutes). Sunset at Hong Kong is
+// about 19:10, so the take-off counts for currency too; the landing is after Sydney's dawn.
+TEST_F(CliTest, FlightNightAddsItsLines) {
+    WriteIni("[Settings]\r\nDateFormat=dd-mm-yyyy\r\nTimeFormat=hh:nn\r\n");
+    const std::vector<std::string> flight{"--flight",        "VHHH", "YSSY", "--depart", "2026-06-15 20:35", "--arrive",
+                                          "2026-06-16 07:50"};
+    const RunResult plain = Run(flight);
+    std::vector<std::string> args = flight;
+    args.push_back("--night");
+    const RunResult r = Run(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The night's lines come after the flight's, before any note.
+    std::vector<std::string> expected = Lines(plain.out);
+    ASSERT_GE(expected.size(), 3u);
+    expected.insert(expected.begin() + 3, {"Night 8:05 (FAA: civil twilight)",
+                                           "Take-off at night (FAA: civil twilight): yes; for FAA night currency: yes",
+                                           "Landing at night (FAA: civil twilight): no; for FAA night currency: no"});
+    EXPECT_EQ(Lines(r.out), expected);
+    // Named rules, in any letter case; the uk rule's night ends 30 minutes before sunrise under
+    // the aircraft, earlier than civil dawn.
+    args.back() = "--night=EASA";
+    EXPECT_EQ(Lines(Run(args).out).at(3), "Night 8:05 (EASA: civil twilight)");
+    args.back() = "--night=uk";
+    EXPECT_EQ(Lines(Run(args).out).at(3), "Night 8:01 (UK: 30 minutes after sunset to 30 minutes before sunrise)");
+}
+
+TEST_F(CliTest, FlightNightJson) {
+    const RunResult r = Run({"--flight", "HKG", "SYD", "--depart", "2026-06-15 20:35", "--arrive", "2026-06-16 07:50",
+                             "--json", "--night=uk"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string tail = R"("ambiguous": false, "night": {"rule": "uk", "minutes": 481, "stretches": )"
+                             R"([{"start_utc": "2026-06-15T12:35:00Z", "end_utc": "2026-06-15T20:36:14Z"}], )"
+                             R"("takeoff_night": true, "landing_night": false, "takeoff_currency": true, )"
+                             R"("landing_currency": false}})"
+                             "\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+    // Without --night the object ends as before.
+    const RunResult plain =
+        Run({"--flight", "HKG", "SYD", "--depart", "2026-06-15 20:35", "--arrive", "2026-06-16 07:50", "--json"});
+    EXPECT_EQ(plain.out.find("night"), std::string::npos);
+
+    // An airport of the user's own has no position: no night, and why, but the flight stands.
+    WriteIni("[airports]\n=ZZZ,Test,US,-8,US\n");
+    const std::vector<std::string> own{"--flight",         "JFK",        "ZZZ",  "--depart",
+                                       "2026-07-01 10:00", "--duration", "6:00", "--night"};
+    const RunResult text = Run(own);
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(Lines(text.out).at(3),
+              "No night time: ZZZ is an airport of your own, and Meridel knows no position for it");
+    std::vector<std::string> ownJson = own;
+    ownJson.push_back("--json");
+    const RunResult json = Run(ownJson);
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NE(json.out.find(R"("ambiguous": false, "night": null, "night_reason": "No night time: ZZZ is an )"
+                            R"(airport of your own, and Meridel knows no position for it"})"),
+              std::string::npos)
+        << json.out;
+}
+
 TEST_F(CliTest, FlightNamesBothReadingsOfARepeatedTime) {
     for (const bool later : {false, true}) {
         std::vector<std::string> args{"--flight", "JFK", "LHR", "--depart", "2026-11-01 01:30", "--duration", "7:00"};
@@ -1069,7 +1135,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   {"--depart", "2026-03-01 10:00"},
                   2,
-                  "--depart, --arrive, --duration and --later go with --flight"},
+                  "--depart, --arrive, --duration, --later and --night go with --flight"},
+        ErrorCase{"NightWithoutFlight",
+                  "",
+                  {"JFK", "--night"},
+                  2,
+                  "--depart, --arrive, --duration, --later and --night go with --flight"},
+        ErrorCase{"NightUnknownRule",
+                  "",
+                  {"--flight", "JFK", "LHR", "--depart", "2026-03-01 10:00", "--duration", "5:00", "--night=icao"},
+                  2,
+                  "--night: expected faa, easa or uk, got \"icao\""},
         ErrorCase{"FlightWithAt",
                   "",
                   {"--flight", "JFK", "LHR", "--at", "2026-03-01 10:00", "--depart", "2026-03-01 10:00", "--duration",

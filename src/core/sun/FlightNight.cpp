@@ -179,8 +179,7 @@ std::string LandingText(const Night& night) {
 }
 
 std::string NoPositionText(std::string_view code) {
-    return "No night time: " + std::string(code) +
-           " is an airport of your own, and Meridel knows no position for it";
+    return "No night time: " + std::string(code) + " is an airport of your own, and Meridel knows no position for it";
 }
 
 } // namespace FlightNight
