@@ -136,7 +136,7 @@ Night NightOfFlight(Rule rule, Position from, Position to, Instant departure, In
     };
     // Steps short enough that no stretch of night (or day) worth a minute slips between two;
     // each change found is narrowed to the second.
-    constexpr seconds kStep{180};
+    constexpr seconds kStep{120};
     Instant t = departure;
     bool state = night.takeoffNight;
     bool inNight = state;
