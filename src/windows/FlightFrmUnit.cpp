@@ -7,8 +7,11 @@
 #include "settings/INIUnit.h"
 #include "shared/AirportCodeEdit.h"
 #include "shared/CodeEntry.h"
+#include "sun/AirportPositions.h"
+#include "sun/FlightNight.h"
 #include "windows/WindowParts.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHideEvent>
 #include <QLabel>
@@ -17,6 +20,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace FlightFrmUnit {
@@ -84,7 +88,7 @@ FlightControls TFlightFrm::BuildControls() {
     const int noteLeft = zuluLeft + zuluWidth + 6;
     const int noteWidth =
         std::max(176, metrics.horizontalAdvance(QStringLiteral("+5 days, daylight saving, comes twice")) + 8);
-    const int width = std::max(460, noteLeft + noteWidth + 6), height = 380;
+    const int width = std::max(460, noteLeft + noteWidth + 6), height = 420;
     setFixedSize(width, height);
 
     WindowParts::MakeBackground(this, QStringLiteral(":/windows/settings-background.svg"), {0, 0, width, height});
@@ -117,7 +121,17 @@ FlightControls TFlightFrm::BuildControls() {
                                                        : QStringLiteral("Arrival in UTC"));
     }
 
-    c.Result_F = MakeLabel(this, "Result_F", QString(), {12, 184, width - 24, height - 184 - 54});
+    MakeLabel(this, "NightLabel", QStringLiteral("Night"), {12, 184, 100, 25}, kOnTheLine);
+    c.NightRuleC = new QComboBox(this);
+    c.NightRuleC->setObjectName(QStringLiteral("NightRuleC"));
+    c.NightRuleC->addItems({QStringLiteral("FAA"), QStringLiteral("EASA"), QStringLiteral("UK")});
+    c.NightRuleC->setGeometry(120, 184, 90, 25);
+    c.NightRuleC->setAccessibleName(QStringLiteral("Rule for night time"));
+    c.Night_F = MakeLabel(this, "Night_F", QString(), {220, 180, width - 232, 36}, kOnTheLine);
+    c.Night_F->setWordWrap(true);
+    connect(c.NightRuleC, &QComboBox::currentIndexChanged, this, [this] { Recalculate(); });
+
+    c.Result_F = MakeLabel(this, "Result_F", QString(), {12, 224, width - 24, height - 224 - 54});
     c.Result_F->setWordWrap(true);
     c.Result_F->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -130,7 +144,8 @@ FlightControls TFlightFrm::BuildControls() {
     setTabOrder(c.ToApcB, c.DepartE);
     setTabOrder(c.DepartE, c.DurationE);
     setTabOrder(c.DurationE, c.ArriveE);
-    setTabOrder(c.ArriveE, c.ExitBtn);
+    setTabOrder(c.ArriveE, c.NightRuleC);
+    setTabOrder(c.NightRuleC, c.ExitBtn);
 
     connect(c.FromApcB, &MeridelFrmUnit::AirportCodeEdit::keyUp, this, [this](Qt::KeyboardModifiers shift, int vk) {
         MeridelFrmUnit::ApcKeyUp(this, Controls().FromApcB, Controls().FromName_F, FromIndex, FromTyped, shift, vk);
@@ -142,8 +157,8 @@ FlightControls TFlightFrm::BuildControls() {
     });
     for (Value v : {Departure, Duration, Arrival})
         connect(EditOf(c, v), &QLineEdit::textEdited, this, [this, v] { Typed(v); });
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{c.FromApcB, c.ToApcB, c.DepartE, c.DurationE, c.ArriveE, c.ExitBtn})
+    for (QWidget* control : std::initializer_list<QWidget*>{c.FromApcB, c.ToApcB, c.DepartE, c.DurationE, c.ArriveE,
+                                                            c.NightRuleC, c.ExitBtn})
         WindowParts::IgnoreStrayReleases(control);
     return c;
 }
@@ -185,6 +200,8 @@ void TFlightFrm::Recalculate() {
     }
     Controls().DepartZulu_F->clear();
     Controls().ArriveZulu_F->clear();
+    Controls().Night_F->clear();
+    Controls().Night_F->setToolTip(QString());
     auto problem = [this, computed](const QString& text) {
         SetComputed(computed, QString(), QString(), false);
         Controls().Result_F->setText(text);
@@ -270,6 +287,22 @@ void TFlightFrm::Recalculate() {
         font.setBold(end.dst);
         Edit(v)->setFont(font);
         Note(v)->setText(endNote(end, v == Arrival ? dayChange : QString()));
+    }
+
+    // The night along the great circle; an airport of the user's own has no position.
+    const auto fromAt = AirportPositions::PositionAt(FromIndex), toAt = AirportPositions::PositionAt(ToIndex);
+    if (fromAt && toAt) {
+        const int chosen = Controls().NightRuleC->currentIndex();
+        const FlightNight::Rule rule = chosen == 1   ? FlightNight::Rule::Easa
+                                       : chosen == 2 ? FlightNight::Rule::Uk
+                                                     : FlightNight::Rule::Faa;
+        const FlightNight::Night night = FlightNight::NightOfFlight(
+            rule, *fromAt, *toAt, std::chrono::time_point_cast<std::chrono::seconds>(r.departure.utc),
+            std::chrono::time_point_cast<std::chrono::seconds>(r.arrival.utc));
+        Controls().Night_F->setText(Q(FlightNight::NightText(night)));
+        Controls().Night_F->setToolTip(Q(FlightNight::DetailText(night)));
+    } else {
+        Controls().Night_F->setText(Q(FlightNight::NoPositionText(fromAt ? to : from)));
     }
 
     QString text =

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <string>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +34,9 @@ struct FlightControls {
     QLineEdit* ArriveE = nullptr;
     QLabel* ArriveZulu_F = nullptr;
     QLabel* ArriveNote_F = nullptr;
+    // The night time under the rule chosen (FAA first), its stretches in the tooltip.
+    QComboBox* NightRuleC = nullptr;
+    QLabel* Night_F = nullptr;
     QLabel* Result_F = nullptr;
     QPushButton* ExitBtn = nullptr;
 };

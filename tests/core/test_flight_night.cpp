@@ -6,6 +6,7 @@
 // 2026-03-20 is -7.5 min, so mean solar time is apparent time + 7.5 min. Elsewhere the
 // figures are PyEphem's, integrated along the same great circle (tests/cli/compare_night.py).
 #include "core_fixture.h"
+#include "flight/FlightTimes.h"
 #include "sun/AirportPositions.h"
 #include "sun/FlightNight.h"
 #include "sun/SunTimes.h"
@@ -138,6 +139,11 @@ TEST_F(FlightNightTest, TakeOffFiftyMinutesAfterSunset) {
     EXPECT_EQ(night.total, seconds{55 * 60});
     EXPECT_EQ(FlightNight::TakeoffText(night),
               "Take-off at night (EASA: civil twilight): yes; for FAA night currency: no");
+    EXPECT_EQ(FlightNight::DetailText(night),
+              "Night from " + FlightTimes::ZuluText(round<minutes>(dep)) + " to " +
+                  FlightTimes::ZuluText(round<minutes>(dep + minutes{55})) +
+                  "\nTake-off at night (EASA: civil twilight): yes; for FAA night currency: no"
+                  "\nLanding at night (EASA: civil twilight): yes; for FAA night currency: yes");
 }
 
 // Polar cases are ordinary results.
@@ -150,6 +156,7 @@ TEST_F(FlightNightTest, PolarDayAndNight) {
         FlightNight::NightOfFlight(Rule::Faa, PositionOf("HEL"), PositionOf("ANC"), dep, dep + hours{9} + minutes{30});
     EXPECT_EQ(june.total, seconds{0});
     EXPECT_TRUE(june.stretches.empty());
+    EXPECT_EQ(FlightNight::DetailText(june).substr(0, 24), "No night on this flight\n");
     EXPECT_FALSE(june.takeoffNight || june.landingNight || june.takeoffCurrency || june.landingCurrency);
 
     // Svalbard to Thule on the winter solstice at noon: the sun's highest at 76.5 N is

@@ -9,6 +9,7 @@
 #include "windows/FlightFrmUnit.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -210,6 +211,49 @@ class TestFlightFrm : public QObject {
         QCOMPARE(c.ArriveZulu_F->text(), arriveZulu);
     }
 
+    // Hong Kong to Sydney overnight, 20:35 HKT for 9:15 (12:35 to 21:50 UTC): 8:05 of night by civil
+    // twilight (PyEphem along the same great circle: 485.3 minutes), 8:01 by the UK's rule; the
+    // stretch in the tooltip. A flight that no longer computes shows no night.
+    void showsTheNightUnderTheRuleChosen() {
+        TFlightFrm w;
+        w.show();
+        const FlightFrmUnit::FlightControls& c = w.Controls();
+        typeCode(c.FromApcB, "HKG");
+        typeCode(c.ToApcB, "SYD");
+        type(c.DepartE, "2026-06-15 20:35");
+        type(c.DurationE, "9:15");
+        QCOMPARE(c.NightRuleC->currentText(), QStringLiteral("FAA"));
+        QCOMPARE(c.Night_F->text(), QStringLiteral("Night 8:05 (FAA: civil twilight)"));
+        QVERIFY2(c.Night_F->toolTip().startsWith(QStringLiteral("Night from 1235Z to 2040Z\n"
+                                                                "Take-off at night (FAA: civil twilight): yes;")),
+                 qPrintable(c.Night_F->toolTip()));
+        c.NightRuleC->setCurrentIndex(2);
+        QCOMPARE(c.Night_F->text(),
+                 QStringLiteral("Night 8:01 (UK: 30 minutes after sunset to 30 minutes before sunrise)"));
+        QVERIFY2(c.Night_F->toolTip().startsWith(QStringLiteral("Night from 1235Z to 2036Z\n")),
+                 qPrintable(c.Night_F->toolTip()));
+        type(c.DurationE, "");
+        QCOMPARE(c.Night_F->text(), QString());
+        QCOMPARE(c.Night_F->toolTip(), QString());
+    }
+
+    // An airport of the user's own has no position: the window says so instead.
+    void anAirportOfYourOwnHasNoNight() {
+        StopProgram();
+        sandbox_.writeIni(IniWith("LocalCity=SEA", "[airports]\r\n=ZZZ,Test,US,-8,US\r\n"));
+        StartProgram();
+        TFlightFrm w;
+        w.show();
+        const FlightFrmUnit::FlightControls& c = w.Controls();
+        typeCode(c.FromApcB, "JFK");
+        typeCode(c.ToApcB, "ZZZ");
+        type(c.DepartE, "2026-07-01 10:00");
+        type(c.DurationE, "6:00");
+        QCOMPARE(c.ArriveE->text(), QStringLiteral("2026-07-01 13:00"));
+        QCOMPARE(c.Night_F->text(),
+                 QStringLiteral("No night time: ZZZ is an airport of your own, and Meridel knows no position for it"));
+    }
+
     void wrongValuesAreNamedAndNothingIsComputed_data() {
         QTest::addColumn<QString>("departure");
         QTest::addColumn<QString>("duration");
@@ -368,7 +412,8 @@ class TestFlightFrm : public QObject {
             x = x->nextInFocusChain();
         } while (x != w.Controls().FromApcB && order.size() < 10);
         const QList<QWidget*> expected{w.Controls().FromApcB,  w.Controls().ToApcB,  w.Controls().DepartE,
-                                       w.Controls().DurationE, w.Controls().ArriveE, w.Controls().ExitBtn};
+                                       w.Controls().DurationE, w.Controls().ArriveE, w.Controls().NightRuleC,
+                                       w.Controls().ExitBtn};
         QCOMPARE(order, expected);
         for (QWidget* control : expected)
             QVERIFY(!control->accessibleName().isEmpty());

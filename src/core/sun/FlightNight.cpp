@@ -178,6 +178,16 @@ std::string LandingText(const Night& night) {
     return EndText("Landing", night, night.landingNight, night.landingCurrency);
 }
 
+std::string DetailText(const Night& night) {
+    const auto zulu = [](Instant t) { return FlightTimes::ZuluText(round<minutes>(t)); };
+    std::string text;
+    for (const Stretch& s : night.stretches)
+        text += "Night from " + zulu(s.start) + " to " + zulu(s.end) + "\n";
+    if (night.stretches.empty())
+        text = "No night on this flight\n";
+    return text + TakeoffText(night) + "\n" + LandingText(night);
+}
+
 std::string NoPositionText(std::string_view code) {
     return "No night time: " + std::string(code) + " is an airport of your own, and Meridel knows no position for it";
 }

@@ -65,6 +65,9 @@ std::string NightText(const Night& night);
 // "Take-off: night; FAA currency: no" (the label depends on the rule's name)
 std::string TakeoffText(const Night& night);
 std::string LandingText(const Night& night);
+// The stretches, one line each in UTC as pilots write it ("Night from 1235Z to 2036Z"), or "No
+// night on this flight", then the take-off's and landing's lines.
+std::string DetailText(const Night& night);
 // Why there is no night time: an airport of the user's own has no position. code: its code.
 std::string NoPositionText(std::string_view code);
 
