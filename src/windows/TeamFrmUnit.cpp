@@ -58,7 +58,7 @@ std::vector<std::string>& LinesToChange() {
 
 // An unreadable line as listed: control bytes shown as such, a long line cut.
 QString ListedLine(const std::string& text) {
-    QString shown = Q(text.substr(0, 4 * kLineTextShown));
+    QString shown = Q(text.substr(0, 4 * static_cast<std::size_t>(kLineTextShown)));
     for (QChar& c : shown)
         if (c.category() == QChar::Other_Control)
             c = QChar::ReplacementCharacter;

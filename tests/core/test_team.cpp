@@ -145,6 +145,7 @@ TEST_F(TeamTest, HostileLinesAreKeptWhole) {
     const Team::Line c = Team::ReadLine("JFK," + controls);
     ASSERT_TRUE(c.member);
     EXPECT_EQ(c.member->label, controls);
+    // NOLINTNEXTLINE(misc-misleading-bidirectional): a right-to-left override is the input under test
     const std::string rtl = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xE2\x80\xAE"
                             "abc e\xCC\x81\xCC\x81";
     const Team::Line r = Team::ReadLine("TLV," + rtl + ",08:00-17:00");
@@ -164,6 +165,7 @@ TEST_F(TeamTest, HostileLinesAreKeptWhole) {
 // The roster keeps every line in order; the first 100 readable are the members.
 TEST_F(TeamTest, RosterUsesTheFirstHundredMembersAndKeepsEveryLine) {
     std::vector<std::string> lines;
+    lines.reserve(10000);
     for (int k = 0; k < 10000; ++k)
         lines.push_back(k % 3 == 1 ? "XYZ,Nobody " + std::to_string(k) : "LHR,Member " + std::to_string(k));
     const Team::Roster roster = Team::ReadRoster(lines);

@@ -57,7 +57,7 @@ class IniFile {
     std::vector<IniSection> sections; // names unique without regard to case
 
   private:
-    IniSection& SectionToWrite(std::string_view name); // found, or added at the end
+    IniSection& SectionToWrite(std::string_view section); // found, or added at the end
 };
 
 // "x" and 'x' lose their quotes; anything else is returned unchanged.
