@@ -311,8 +311,8 @@ class TestPlanFrm : public QObject {
                 QCOMPARE(code->text(), codes[r]);
                 QVERIFY(code->fontMetrics().horizontalAdvance(code->text()) <= code->contentsRect().width());
                 QVERIFY2(row.contains(code->geometry()), qPrintable(codes[r]));
-                auto* city = w->findChild<WindowParts::CityNameLabel*>(QStringLiteral("RowCity%1_F").arg(r));
-                QVERIFY2(city, qPrintable(codes[r]));
+                const WindowParts::CityNameLabel* city = w->Controls().RowCity_F[static_cast<std::size_t>(r)];
+                QCOMPARE(w->findChild<QLabel*>(QStringLiteral("RowCity%1_F").arg(r)), city);
                 QVERIFY2(row.contains(city->geometry()), qPrintable(codes[r]));
                 QVERIFY(!city->geometry().intersects(code->geometry()));
                 const QFontMetrics shown(city->ShownFont());
