@@ -24,6 +24,7 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kRoutes = {
 
 void BM_NightOf16HourFlight(benchmark::State& state, FlightNight::Rule rule) {
     std::vector<std::pair<SunTimes::Position, SunTimes::Position>> routes;
+    routes.reserve(kRoutes.size());
     for (const auto& [from, to] : kRoutes)
         routes.emplace_back(*AirportPositions::PositionForCode(from), *AirportPositions::PositionForCode(to));
     long n = 0;
