@@ -76,8 +76,8 @@ void BM_ReadTeam10000(benchmark::State& state) {
 
     for (auto _ : state) {
         INIUnit::LoadSettings();
-        const Team::Roster roster = Team::ReadRoster(*INIUnit::Settings.TeamLines);
-        benchmark::DoNotOptimize(roster.leftOut);
+        Team::Roster roster = Team::ReadRoster(*INIUnit::Settings.TeamLines);
+        benchmark::DoNotOptimize(roster);
     }
 }
 BENCHMARK(BM_ReadTeam10000)->Unit(benchmark::kMillisecond);
