@@ -53,12 +53,15 @@ Plan PlanDay(year_month_day date, const std::vector<Place>& places) {
         return plan;
     // The local date's span on the local airport's clock; its hours are the columns.
     const FlightTimes::PlaceClock& localClock = places[0].clock;
-    if (const auto skipped = SunTimes::DateSkipped(date, localClock)) {
-        plan.error = PlanError::DateSkipped;
-        plan.skipped = *skipped;
+    const auto [begin, end] = SunTimes::LocalDateSpan(date, localClock);
+    // An empty span: the clocks jumped over the whole date (asked again only then).
+    if (begin >= end) {
+        if (const auto skipped = SunTimes::DateSkipped(date, localClock)) {
+            plan.error = PlanError::DateSkipped;
+            plan.skipped = *skipped;
+        }
         return plan;
     }
-    const auto [begin, end] = SunTimes::LocalDateSpan(date, localClock);
     const UtcTime first = floor<minutes>(begin), last = floor<minutes>(end);
     plan.length = last - first;
     const local_days localDay{date};
